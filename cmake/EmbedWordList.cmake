@@ -1,0 +1,12 @@
+# Turns the word list (dice number, tab, word per line) into a C++ array of the words, in order.
+file(STRINGS ${INPUT} lines)
+set(body "")
+set(count 0)
+foreach(line IN LISTS lines)
+  string(REGEX REPLACE "^[0-9]+\t" "" word "${line}")
+  if(NOT word STREQUAL "")
+    string(APPEND body "    \"${word}\",\n")
+    math(EXPR count "${count} + 1")
+  endif()
+endforeach()
+file(WRITE ${OUTPUT} "// Generated from eff_large_wordlist.txt; do not edit.\n#include <array>\n#include <string_view>\n\nnamespace zandrel {\nextern const std::array<std::string_view, ${count}> kEffLargeWordList;\nconst std::array<std::string_view, ${count}> kEffLargeWordList = {\n${body}};\n}  // namespace zandrel\n")

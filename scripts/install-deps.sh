@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs what building and testing Zandrel needs on Debian 12: apt packages (with sudo when
+# not root) and the page's npm packages. Does nothing when everything is already there.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+APT_PACKAGES=(
+  build-essential cmake ninja-build pkg-config git python3
+  libssl-dev libargon2-dev argon2 libsqlite3-dev libcurl4-openssl-dev libsecret-1-dev
+  libicu-dev nlohmann-json3-dev libsimdjson-dev libbrotli-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtk-3-dev libwebkit2gtk-4.1-dev webkit2gtk-driver
+  xvfb xauth dbus dbus-x11 gnome-keyring openssh-client openssl
+  nodejs npm fonts-dejavu-core
+)
+
+missing=()
+for pkg in "${APT_PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
+done
+
+if ((${#missing[@]})); then
+  echo "Installing: ${missing[*]}"
+  SUDO=""
+  if [[ $(id -u) -ne 0 ]]; then SUDO="sudo"; fi
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+if [[ -f ui/package-lock.json ]]; then
+  if [[ ! -d ui/node_modules ]] || [[ ui/package-lock.json -nt ui/node_modules/.package-lock.json ]]; then
+    (cd ui && npm ci --no-audit --no-fund)
+  fi
+fi
