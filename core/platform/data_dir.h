@@ -1,0 +1,13 @@
+#pragma once
+// Where the application keeps its files: $XDG_DATA_HOME/<application id>/, falling back to
+// ~/.local/share/<application id>/.
+#include <filesystem>
+#include <string_view>
+
+namespace zandrel {
+
+inline constexpr std::string_view APPLICATION_ID = "app.zandrel.desktop";
+
+std::filesystem::path defaultDataDir();
+
+}  // namespace zandrel
