@@ -10,7 +10,10 @@ namespace zandrel {
 
 struct CurlTimeouts {
   std::chrono::milliseconds connect{15000};
-  std::chrono::milliseconds transfer{120000};
+  // A transfer that moves no data for this long is given up; large uploads may take longer
+  // overall as long as they keep moving.
+  std::chrono::seconds stalled{60};
+  std::chrono::milliseconds total{600000};
 };
 
 class CurlHttpClient final : public HttpClient {

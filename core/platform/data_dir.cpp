@@ -1,0 +1,17 @@
+#include "platform/data_dir.h"
+
+#include <cstdlib>
+#include <stdexcept>
+
+namespace zandrel {
+
+std::filesystem::path defaultDataDir() {
+  // The base directory specification says relative values are to be ignored.
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && *xdg && std::filesystem::path(xdg).is_absolute()) return std::filesystem::path(xdg) / APPLICATION_ID;
+  const char* home = std::getenv("HOME");
+  if (!home || !*home) throw std::runtime_error("Cannot find the home directory to keep application data in");
+  return std::filesystem::path(home) / ".local" / "share" / APPLICATION_ID;
+}
+
+}  // namespace zandrel
