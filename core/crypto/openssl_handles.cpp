@@ -1,0 +1,92 @@
+#include "crypto/openssl_handles.h"
+
+#include <array>
+#include <memory>
+#include <stdexcept>
+
+#include <openssl/core_names.h>
+#include <openssl/params.h>
+
+namespace zandrel::openssl {
+namespace {
+
+const char* digestName(HashAlgorithm hash) {
+  switch (hash) {
+    case HashAlgorithm::Sha1: return "SHA1";
+    case HashAlgorithm::Sha256: return "SHA256";
+    case HashAlgorithm::Sha512: return "SHA512";
+  }
+  throw std::invalid_argument("Unknown hash algorithm");
+}
+
+std::size_t indexOf(HashAlgorithm hash) { return static_cast<std::size_t>(hash); }
+
+template <class T>
+T* mustFetch(T* fetched, const char* what) {
+  if (fetched == nullptr) throw std::runtime_error(std::string("OpenSSL lacks ") + what);
+  return fetched;
+}
+
+// Fetched algorithms live for the whole process; OpenSSL releases them at exit.
+struct Algorithms {
+  std::array<EVP_MD*, 3> digests{};
+  EVP_CIPHER* cbc = nullptr;
+  EVP_MAC* hmac = nullptr;
+
+  Algorithms() {
+    for (HashAlgorithm hash : {HashAlgorithm::Sha1, HashAlgorithm::Sha256, HashAlgorithm::Sha512}) {
+      digests[indexOf(hash)] = mustFetch(EVP_MD_fetch(nullptr, digestName(hash), nullptr), digestName(hash));
+    }
+    cbc = mustFetch(EVP_CIPHER_fetch(nullptr, "AES-256-CBC", nullptr), "AES-256-CBC");
+    hmac = mustFetch(EVP_MAC_fetch(nullptr, "HMAC", nullptr), "HMAC");
+  }
+};
+
+const Algorithms& algorithms() {
+  static const Algorithms instance;
+  return instance;
+}
+
+struct CipherCtxFree {
+  void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
+};
+struct MacCtxFree {
+  void operator()(EVP_MAC_CTX* ctx) const { EVP_MAC_CTX_free(ctx); }
+};
+
+struct ThreadContexts {
+  std::unique_ptr<EVP_CIPHER_CTX, CipherCtxFree> cipher;
+  std::array<std::unique_ptr<EVP_MAC_CTX, MacCtxFree>, 3> hmac;
+};
+
+ThreadContexts& threadContexts() {
+  thread_local ThreadContexts contexts;
+  return contexts;
+}
+
+}  // namespace
+
+const EVP_MD* messageDigest(HashAlgorithm hash) { return algorithms().digests[indexOf(hash)]; }
+
+const EVP_CIPHER* aes256Cbc() { return algorithms().cbc; }
+
+EVP_CIPHER_CTX* threadCipherContext() {
+  auto& slot = threadContexts().cipher;
+  if (!slot) slot.reset(mustFetch(EVP_CIPHER_CTX_new(), "a cipher context"));
+  return slot.get();
+}
+
+EVP_MAC_CTX* threadHmacContext(HashAlgorithm hash) {
+  auto& slot = threadContexts().hmac[indexOf(hash)];
+  if (!slot) {
+    std::unique_ptr<EVP_MAC_CTX, MacCtxFree> ctx(mustFetch(EVP_MAC_CTX_new(algorithms().hmac), "an HMAC context"));
+    const OSSL_PARAM params[] = {
+        OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, const_cast<char*>(digestName(hash)), 0),
+        OSSL_PARAM_construct_end()};
+    if (EVP_MAC_CTX_set_params(ctx.get(), params) != 1) throw std::runtime_error("HMAC setup failed");
+    slot = std::move(ctx);
+  }
+  return slot.get();
+}
+
+}  // namespace zandrel::openssl
