@@ -1,0 +1,1 @@
+"""A local server that speaks the Quorvath wire protocol, for tests and first runs."""

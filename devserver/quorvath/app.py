@@ -1,0 +1,164 @@
+"""The HTTP side: one handler class that reads a request, routes it and writes the answer."""
+
+import http.server
+import json
+import os
+import shutil
+import sys
+import time
+import traceback
+import urllib.parse
+
+from . import body as bodies
+from .errors import ApiError, HttpError, not_found
+from .validation import Body
+
+
+class Response:
+    """An answer; with `file_path` the body is that file, streamed rather than held in memory."""
+
+    def __init__(self, status=200, body=b"", content_type=None, headers=None, file_path=None):
+        self.status = status
+        self.body = body
+        self.content_type = content_type
+        self.headers = headers or {}
+        self.file_path = file_path
+
+
+def json_response(value, status=200):
+    return Response(status, json.dumps(value).encode("utf-8"), "application/json; charset=utf-8")
+
+
+class Request:
+    def __init__(self, handler, services):
+        self._handler = handler
+        self.services = services
+        self.method = handler.command
+        parsed = urllib.parse.urlsplit(handler.path)
+        self.path = urllib.parse.unquote(parsed.path)
+        self.path_with_query = self.path + (f"?{parsed.query}" if parsed.query else "")
+        self.query = {k: v[0] for k, v in urllib.parse.parse_qs(parsed.query).items()}
+        self.headers = handler.headers
+        self.stream = bodies.BodyStream(handler.rfile, handler.headers)
+        self.user = None
+
+    def json(self):
+        """The body parsed as JSON; None for an empty body."""
+        raw = self.stream.read_all(bodies.JSON_LIMIT)
+        if not raw.strip():
+            return None
+        try:
+            return json.loads(raw.decode("utf-8"))
+        except (UnicodeDecodeError, ValueError):
+            raise ApiError(400, "The input was not valid JSON.", {"": ["The input was not valid JSON."]}) from None
+
+    def body(self):
+        """The body as a JSON object, which is required."""
+        value = self.json()
+        if value is None:
+            raise ApiError(400, "A non-empty request body is required.",
+                           {"": ["A non-empty request body is required."]})
+        return Body(value)
+
+    def form(self):
+        raw = self.stream.read_all(bodies.JSON_LIMIT)
+        try:
+            text = raw.decode("utf-8")
+        except UnicodeDecodeError:
+            raise ApiError(400, "The form is not valid UTF-8.") from None
+        return {k: v[0] for k, v in urllib.parse.parse_qs(text, keep_blank_values=True).items()}
+
+    def header(self, name):
+        return self.headers.get(name)
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+    server_version = "QuorvathDevServer"
+
+    def version_string(self):
+        return self.server_version
+
+    def log_message(self, format, *args):  # noqa: A002 - the base class names it so
+        """Request lines are not logged: download links and forms carry tokens."""
+
+    def do_GET(self):
+        self._serve()
+
+    do_POST = do_PUT = do_DELETE = do_PATCH = do_HEAD = do_OPTIONS = do_GET
+
+    def _serve(self):
+        services = self.server.services
+        try:
+            request = Request(self, services)
+            response = self._answer(request, services)
+        except HttpError as error:
+            request = None
+            response = _error_response(error)
+        if request is None or not request.stream.finished:
+            # Whatever of the body is left unread would be taken for the next request.
+            self.close_connection = True
+            response.headers["Connection"] = "close"
+        self._write(response)
+
+    def _answer(self, request, services):
+        try:
+            fault = services.faults.take(request.method, request.path, request.path_with_query) \
+                if not request.path.startswith("/__test/") else None
+            if fault is not None:
+                time.sleep(max(fault.delay_ms or 0, 0) / 1000.0)
+                if fault.status is not None:
+                    return _fault_response(fault)
+            route, params = services.router.match(request.method, request.path)
+            if route.auth:
+                request.user = services.authenticate(request.header("Authorization"))
+            result = route.handler(request, **params)
+        except HttpError as error:
+            return _error_response(error)
+        except Exception:  # the answer never carries a stack trace; the console does
+            traceback.print_exc(file=sys.stderr)
+            return _error_response(ApiError(500, "An error has occurred."))
+        if isinstance(result, Response):
+            return result
+        if result is None:
+            return Response(200)
+        return json_response(result)
+
+    def _write(self, response):
+        source = None
+        if response.file_path is not None:
+            try:
+                source = open(response.file_path, "rb")
+            except FileNotFoundError:
+                response = _error_response(not_found())
+        try:
+            length = os.fstat(source.fileno()).st_size if source else len(response.body)
+            self.send_response(response.status)
+            if response.content_type and (response.body or source):
+                self.send_header("Content-Type", response.content_type)
+            for name, value in response.headers.items():
+                self.send_header(name, value)
+            self.send_header("Content-Length", str(length))
+            self.end_headers()
+            if self.command == "HEAD":
+                return
+            if source:
+                shutil.copyfileobj(source, self.wfile, 256 * 1024)
+            elif response.body:
+                self.wfile.write(response.body)
+        finally:
+            if source:
+                source.close()
+
+
+def _error_response(error):
+    return Response(error.status, error.body, error.content_type, dict(error.headers))
+
+
+def _fault_response(fault):
+    if fault.body is None:
+        return Response(fault.status)
+    if isinstance(fault.body, str):
+        return Response(fault.status, fault.body.encode("utf-8"), "text/plain; charset=utf-8")
+    return json_response(fault.body, fault.status)
+

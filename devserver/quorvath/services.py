@@ -1,0 +1,39 @@
+"""Everything a handler may use, built once per server: storage, clock, tokens, files, faults."""
+
+from . import (accounts, attachments, ciphers, collections, folders, identity, organizations,
+               public, sends, sync, test_control, two_factor, users)
+from .errors import Unauthorized
+from .faults import FaultList
+from .files import FileStore
+from .router import Router
+from .storage import Storage
+from .tokens import TokenService
+from .clock import Clock
+
+
+class Services:
+    def __init__(self, data_dir, token_lifetime, test_control_enabled):
+        self.store = Storage(data_dir)
+        self.clock = Clock(test_control.stored_clock_offset(self.store))
+        self.tokens = TokenService(self.store, self.clock, token_lifetime)
+        self.files = FileStore(data_dir)
+        self.faults = FaultList()
+        self.base_url = ""
+        self.router = Router()
+        for module in (identity, two_factor, accounts, sync, ciphers, attachments, folders, sends,
+                       organizations, collections, public):
+            module.register_routes(self.router)
+        if test_control_enabled:
+            test_control.register_routes(self.router)
+
+    def authenticate(self, header):
+        """The account of a valid bearer token; the token must still match the account's
+        security stamp, so a password change ends every session."""
+        if not header or not header.startswith("Bearer "):
+            raise Unauthorized("invalid_request")
+        claims = self.tokens.verify_access_token(header[len("Bearer "):].strip())
+        with self.store.transaction() as db:
+            user = users.by_id(db, claims.get("sub"))
+        if user is None or user["security_stamp"] != claims.get("sstamp"):
+            raise Unauthorized()
+        return user

@@ -1,0 +1,111 @@
+"""The control API for tests, mounted under /__test/ only when the server runs with that flag."""
+
+import binascii
+import re
+
+from . import mail, storage, two_factor, users
+from .errors import ApiError, bad_request, not_found
+from .faults import Fault
+from .validation import Body, invalid
+
+_CLOCK_KEY = "clock_offset"
+_SHA1 = re.compile(r"^[0-9A-Fa-f]{40}$")
+
+
+def stored_clock_offset(store):
+    with store.transaction() as db:
+        return float(storage.get_meta(db, _CLOCK_KEY) or 0)
+
+
+def reset(request):
+    services = request.services
+    services.store.forget_everything()
+    services.files.forget_everything()
+    services.tokens.forget_secret()
+    services.faults.clear()
+    services.clock.set_offset(0)
+    return {"ok": True}
+
+
+def set_two_factor(request):
+    body = request.body()
+    email = body.str("email", required=True)
+    configured = body.obj("providers", required=True)
+    providers = {}
+    for key in configured.value:
+        if not key.isdigit() or int(key) not in two_factor.SUPPORTED:
+            raise invalid("Providers", f"Provider {key} is not supported; use 0 or 1.")
+        settings = configured.obj(key) or Body({}, key)
+        if int(key) == two_factor.AUTHENTICATOR:
+            secret = settings.str("secret", required=True)
+            try:
+                two_factor.decode_secret(secret)
+            except (binascii.Error, ValueError):
+                raise invalid("Secret", "The secret is not valid base32.") from None
+            providers[two_factor.AUTHENTICATOR] = {"secret": secret}
+        else:
+            providers[two_factor.EMAIL] = {"email": settings.str("email")}
+    with request.services.store.transaction() as db:
+        user = users.by_email(db, email)
+        if user is None:
+            raise not_found()
+        two_factor.set_providers(db, user["id"], providers)
+    return {"ok": True}
+
+
+def outbox(request):
+    email = request.query.get("email")
+    if not email:
+        raise bad_request("The email query parameter is required.", "email")
+    with request.services.store.transaction() as db:
+        return mail.outbox(db, email)
+
+
+def add_fault(request):
+    body = request.body()
+    status = body.int("status", minimum=100, maximum=599)
+    delay = body.int("delayMs", minimum=0, maximum=600000) or 0
+    if status is None and not delay:
+        raise bad_request("A fault needs a status or a delay.")
+    request.services.faults.add(Fault(
+        body.str("method", required=True), body.str("path", required=True), status,
+        body.raw("body"), body.int("count", minimum=1) or 1, delay))
+    return {"ok": True}
+
+
+def clear_faults(request):
+    request.services.faults.clear()
+    return {"ok": True}
+
+
+def set_clock(request):
+    offset = request.body().raw("offsetSeconds")
+    if isinstance(offset, bool) or not isinstance(offset, (int, float)):
+        raise invalid("OffsetSeconds", "The field OffsetSeconds must be a number.")
+    services = request.services
+    with services.store.transaction() as db:
+        storage.set_meta(db, _CLOCK_KEY, str(float(offset)))
+    services.clock.set_offset(offset)
+    return {"ok": True, "now": services.clock.now_iso()}
+
+
+def set_pwned(request):
+    counts = request.body().obj("counts", required=True).value
+    for digest, count in counts.items():
+        if not _SHA1.match(digest) or isinstance(count, bool) or not isinstance(count, int) \
+                or count < 0:
+            raise ApiError(400, "counts must map SHA-1 hex digests to non-negative integers.")
+    with request.services.store.transaction() as db:
+        db.executemany("INSERT OR REPLACE INTO pwned (sha1, count) VALUES (?, ?)",
+                       [(digest.upper(), count) for digest, count in counts.items()])
+    return {"ok": True}
+
+
+def register_routes(router):
+    router.add("POST", "/__test/reset", reset, auth=False)
+    router.add("POST", "/__test/two-factor", set_two_factor, auth=False)
+    router.add("GET", "/__test/outbox", outbox, auth=False)
+    router.add("POST", "/__test/faults", add_fault, auth=False)
+    router.add("DELETE", "/__test/faults", clear_faults, auth=False)
+    router.add("POST", "/__test/clock", set_clock, auth=False)
+    router.add("POST", "/__test/pwned", set_pwned, auth=False)
