@@ -1,6 +1,7 @@
 """Starting the real server process on a free port and talking HTTP to it."""
 
 import base64
+import datetime
 import json
 import os
 import shutil
@@ -27,12 +28,12 @@ class ServerProcess:
             args.append("--test-control")
         if token_lifetime is not None:
             args += ["--token-lifetime", str(token_lifetime)]
-        self.process = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                        text=True)
+        # The server's own diagnostics go to the test run's stderr.
+        self.process = subprocess.Popen(args, stdout=subprocess.PIPE, text=True)
         line = self.process.stdout.readline().strip()
         if not line.startswith("listening on http://127.0.0.1:"):
             self.stop()
-            raise RuntimeError(f"server did not start: {line!r} {self.process.stderr.read()}")
+            raise RuntimeError(f"server did not start: {line!r}")
         self.base_url = line[len("listening on "):]
 
     def stop(self):
@@ -40,8 +41,6 @@ class ServerProcess:
             self.process.terminate()
             self.process.wait(timeout=10)
         self.process.stdout.close()
-        self.stderr = self.process.stderr.read()
-        self.process.stderr.close()
 
 
 class Answer:
@@ -153,6 +152,20 @@ def login_item(**extra):
             "lastKnownRevisionDate": None, "fields": None, "passwordHistory": None}
     item.update(extra)
     return item
+
+
+def in_days(days):
+    moment = datetime.datetime.now(datetime.timezone.utc) + datetime.timedelta(days=days)
+    return moment.strftime("%Y-%m-%dT%H:%M:%S.%f")[:-3] + "Z"
+
+
+def send_body(**extra):
+    body = {"type": 0, "name": ENC, "notes": None, "key": ENC, "maxAccessCount": None,
+            "expirationDate": None, "deletionDate": in_days(7), "disabled": False,
+            "hideEmail": False, "password": None, "text": {"text": ENC, "hidden": False},
+            "file": None}
+    body.update(extra)
+    return body
 
 
 def multipart(data, field="data", filename=ENC):

@@ -1,20 +1,4 @@
-import datetime
-
-from tests.support import ENC, ServerTestCase, multipart
-
-
-def in_days(days):
-    moment = datetime.datetime.now(datetime.timezone.utc) + datetime.timedelta(days=days)
-    return moment.strftime("%Y-%m-%dT%H:%M:%S.%f")[:-3] + "Z"
-
-
-def send_body(**extra):
-    body = {"type": 0, "name": ENC, "notes": None, "key": ENC, "maxAccessCount": None,
-            "expirationDate": None, "deletionDate": in_days(7), "disabled": False,
-            "hideEmail": False, "password": None, "text": {"text": ENC, "hidden": False},
-            "file": None}
-    body.update(extra)
-    return body
+from tests.support import ENC, ServerTestCase, in_days, multipart, send_body
 
 
 class SendsTest(ServerTestCase):
