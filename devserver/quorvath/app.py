@@ -47,6 +47,9 @@ class Request:
         raw = self.stream.read_all(bodies.JSON_LIMIT)
         if not raw.strip():
             return None
+        media_type = (self.header("Content-Type") or "").split(";")[0].strip().lower()
+        if media_type != "application/json":
+            raise ApiError(415, "The request body must be sent as application/json.")
         try:
             return json.loads(raw.decode("utf-8"))
         except (UnicodeDecodeError, ValueError):

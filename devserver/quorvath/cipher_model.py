@@ -3,7 +3,6 @@
 import json
 
 from .clock import parse_iso
-from .validation import invalid
 
 LOGIN, SECURE_NOTE, CARD, IDENTITY, SSH_KEY = 1, 2, 3, 4, 5
 SUB_RECORDS = {LOGIN: "login", SECURE_NOTE: "secureNote", CARD: "card", IDENTITY: "identity",

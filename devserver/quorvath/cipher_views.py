@@ -45,12 +45,15 @@ def records(db, services, user_id, found):
     for r in _batched(db, "SELECT * FROM attachments WHERE uploaded = 1 AND cipher_id IN ({}) "
                           "ORDER BY rowid", ids):
         files.setdefault(r["cipher_id"], []).append(attachment_record(services, r))
+    # An item lists only the collections this account may see.
+    usable = access.collection_rights(db, user_id)
     result = []
     for row, rights in found:
         pref = prefs.get(row["id"])
+        collection_ids = sorted(c for c in collections.get(row["id"], []) if c in usable)
         result.append(cipher_model.record(
             row, rights, pref["folder_id"] if pref else None, pref["favorite"] if pref else False,
-            sorted(collections.get(row["id"], [])), files.get(row["id"], [])))
+            collection_ids, files.get(row["id"], [])))
     return result
 
 

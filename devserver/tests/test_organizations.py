@@ -90,8 +90,15 @@ class OrganizationTest(ServerTestCase):
         self.add_bob(org_id, collection_id, read_only=True)
         item = self.org_item(org_id, collection_id)
         self.org_item(org_id, hidden["id"])
+        both = self.client.post("/api/ciphers/create", {
+            "cipher": login_item(organizationId=org_id),
+            "collectionIds": [collection_id, hidden["id"]]}, token=self.alice).json
+        self.assertEqual(sorted(both["collectionIds"]), sorted([collection_id, hidden["id"]]))
         synced = self.client.sync(self.bob)
-        self.assertEqual([c["id"] for c in synced["ciphers"]], [item["id"]])
+        # The member sees the items of its collection, and only its collection's id on them.
+        self.assertEqual(sorted((c["id"], tuple(c["collectionIds"])) for c in synced["ciphers"]),
+                         sorted([(item["id"], (collection_id,)), (both["id"], (collection_id,))]))
+        synced["ciphers"] = [c for c in synced["ciphers"] if c["id"] == item["id"]]
         self.assertEqual((synced["ciphers"][0]["edit"], synced["collections"][0]["readOnly"]),
                          (False, True))
         path = f"/api/ciphers/{item['id']}"

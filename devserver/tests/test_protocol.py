@@ -43,6 +43,9 @@ class BadInputTest(ServerTestCase):
                 self.assertTrue(parsed["message"])
                 self.assertIn(field, parsed["validationErrors"])
                 self.assertNotIn(b"Traceback", answer)
+        status, _, _ = self.raw_request("POST", "/api/ciphers", dict(auth, **{
+            "Content-Type": "text/plain"}), json.dumps(login_item()).encode())
+        self.assertEqual(status, 415)
 
     def declare_only(self, path, size, content_type):
         """Send headers that announce `size` bytes, then wait for the answer without a body."""
