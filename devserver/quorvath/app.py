@@ -78,6 +78,8 @@ class Request:
 class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
     server_version = "QuorvathDevServer"
+    # Idle keep-alive connections and stalled uploads are dropped after this many seconds.
+    timeout = 300
 
     def version_string(self):
         return self.server_version
