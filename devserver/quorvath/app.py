@@ -31,7 +31,6 @@ def json_response(value, status=200):
 
 class Request:
     def __init__(self, handler, services):
-        self._handler = handler
         self.services = services
         self.method = handler.command
         parsed = urllib.parse.urlsplit(handler.path)
@@ -53,7 +52,8 @@ class Request:
         try:
             return json.loads(raw.decode("utf-8"))
         except (UnicodeDecodeError, ValueError):
-            raise ApiError(400, "The input was not valid JSON.", {"": ["The input was not valid JSON."]}) from None
+            message = "The input was not valid JSON."
+            raise ApiError(400, message, {"": [message]}) from None
 
     def body(self):
         """The body as a JSON object, which is required."""
@@ -64,6 +64,7 @@ class Request:
         return Body(value)
 
     def form(self):
+        """The body as a URL-encoded form (same size limit as JSON)."""
         raw = self.stream.read_all(bodies.JSON_LIMIT)
         try:
             text = raw.decode("utf-8")

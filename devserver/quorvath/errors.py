@@ -69,8 +69,10 @@ class Unauthorized(HttpError):
 class IdentityError(HttpError):
     """The OAuth error shape of the token endpoint: `error`, `error_description` and extras."""
 
-    def __init__(self, error, description, status=400, message=None, extra=None):
-        payload = {"error": error, "error_description": description}
+    def __init__(self, error, description=None, status=400, message=None, extra=None):
+        payload = {"error": error}
+        if description is not None:
+            payload["error_description"] = description
         if message is not None:
             payload["ErrorModel"] = {"Message": message, "Object": "error"}
         if extra:

@@ -196,7 +196,8 @@ def _refresh_grant(request, form):
         redeemed = services.tokens.redeem_refresh_token(db, refresh_token)
         user = users.by_id(db, redeemed[0]) if redeemed else None
         if user is None:
-            raise IdentityError("invalid_grant", "invalid_grant")
+            # The identity host names no reason for a refused refresh.
+            raise IdentityError("invalid_grant")
         return _token_answer(services, db, user, redeemed[1])
 
 

@@ -2,19 +2,21 @@
 
 from . import (accounts, attachments, ciphers, collections, folders, identity, organizations,
                public, sends, sync, test_control, two_factor, users)
+from .clock import Clock
 from .errors import Unauthorized
 from .faults import FaultList
 from .files import FileStore
 from .router import Router
 from .storage import Storage
 from .tokens import TokenService
-from .clock import Clock
 
 
 class Services:
     def __init__(self, data_dir, token_lifetime, test_control_enabled):
         self.store = Storage(data_dir)
-        self.clock = Clock(test_control.stored_clock_offset(self.store))
+        # A shifted clock is a test's doing; without the control API the server keeps real time.
+        self.clock = Clock(test_control.stored_clock_offset(self.store)
+                           if test_control_enabled else 0)
         self.tokens = TokenService(self.store, self.clock, token_lifetime)
         self.files = FileStore(data_dir)
         self.faults = FaultList()
@@ -29,9 +31,10 @@ class Services:
     def authenticate(self, header):
         """The account of a valid bearer token; the token must still match the account's
         security stamp, so a password change ends every session."""
-        if not header or not header.startswith("Bearer "):
+        scheme, _, token = (header or "").partition(" ")
+        if scheme.lower() != "bearer" or not token.strip():
             raise Unauthorized("invalid_request")
-        claims = self.tokens.verify_access_token(header[len("Bearer "):].strip())
+        claims = self.tokens.verify_access_token(token.strip())
         with self.store.transaction() as db:
             user = users.by_id(db, claims.get("sub"))
         if user is None or user["security_stamp"] != claims.get("sstamp"):
