@@ -29,6 +29,12 @@ class Server(http.server.ThreadingHTTPServer):
         super().__init__((BIND_ADDRESS, port), Handler)
         self.services = services
 
+    def handle_error(self, request, client_address):
+        """A client that hangs up or stalls is no server fault; anything else is printed."""
+        if isinstance(sys.exc_info()[1], (ConnectionError, TimeoutError)):
+            return
+        super().handle_error(request, client_address)
+
 
 def parse_args(argv):
     parser = argparse.ArgumentParser(description="Local Quorvath-compatible server for tests "

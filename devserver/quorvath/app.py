@@ -121,6 +121,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             result = route.handler(request, **params)
         except HttpError as error:
             return _error_response(error)
+        except (ConnectionError, TimeoutError):
+            raise  # the client is gone; there is no one to answer
         except Exception:  # the answer never carries a stack trace; the console does
             traceback.print_exc(file=sys.stderr)
             return _error_response(ApiError(500, "An error has occurred."))
