@@ -51,7 +51,7 @@ class Request:
             raise ApiError(415, "The request body must be sent as application/json.")
         try:
             return json.loads(raw.decode("utf-8"))
-        except (UnicodeDecodeError, ValueError):
+        except (UnicodeDecodeError, ValueError, RecursionError):
             message = "The input was not valid JSON."
             raise ApiError(400, message, {"": [message]}) from None
 

@@ -13,8 +13,10 @@ _IMPORT_LIMITS = {"ciphers": 7000, "folders": 2000, "folderRelationships": 7000}
 
 
 def _check_folder(db, user_id, folder_id):
-    if folder_id is not None and db.execute(
-            "SELECT 1 FROM folders WHERE id = ? AND user_id = ?", (folder_id, user_id)).fetchone() is None:
+    if folder_id is None:
+        return
+    if db.execute("SELECT 1 FROM folders WHERE id = ? AND user_id = ?",
+                  (folder_id, user_id)).fetchone() is None:
         raise bad_request("Invalid folder.", "FolderId")
 
 

@@ -10,6 +10,7 @@ from .validation import Body, invalid
 
 _CLOCK_KEY = "clock_offset"
 _SHA1 = re.compile(r"^[0-9A-Fa-f]{40}$")
+_MAX_CLOCK_SHIFT = 100 * 365 * 24 * 3600
 
 
 def stored_clock_offset(store):
@@ -80,8 +81,10 @@ def clear_faults(request):
 
 def set_clock(request):
     offset = request.body().raw("offsetSeconds")
-    if isinstance(offset, bool) or not isinstance(offset, (int, float)):
-        raise invalid("OffsetSeconds", "The field OffsetSeconds must be a number.")
+    if isinstance(offset, bool) or not isinstance(offset, (int, float)) \
+            or not abs(offset) <= _MAX_CLOCK_SHIFT:
+        raise invalid("OffsetSeconds", "The field OffsetSeconds must be a number of seconds "
+                                       "within a hundred years.")
     services = request.services
     with services.store.transaction() as db:
         storage.set_meta(db, _CLOCK_KEY, str(float(offset)))
@@ -93,7 +96,7 @@ def set_pwned(request):
     counts = request.body().obj("counts", required=True).value
     for digest, count in counts.items():
         if not _SHA1.match(digest) or isinstance(count, bool) or not isinstance(count, int) \
-                or count < 0:
+                or not 0 <= count < 2 ** 63:
             raise ApiError(400, "counts must map SHA-1 hex digests to non-negative integers.")
     with request.services.store.transaction() as db:
         db.executemany("INSERT OR REPLACE INTO pwned (sha1, count) VALUES (?, ?)",

@@ -121,8 +121,8 @@ class Body:
         return [Body(item, f"{self.field(key)}[{i}]") for i, item in enumerate(self.list(key, required))]
 
     def ids(self, key, required=False):
-        """A list of identifier texts."""
+        """A list of identifier texts, each once, in the order given."""
         values = self.list(key, required)
         if not all(isinstance(v, str) and v for v in values):
             raise invalid(self.field(key), f"The field {self.field(key)} must be a list of ids.")
-        return values
+        return list(dict.fromkeys(values))

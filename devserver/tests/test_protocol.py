@@ -34,6 +34,7 @@ class BadInputTest(ServerTestCase):
             (json.dumps(login_item(login={"uris": "x"})).encode(), "Login.Uris"),
             (json.dumps(login_item(fields=[{"type": 0, "name": 5}])).encode(), "Fields[0].Name"),
             (b"\xff\xfe", ""),
+            (b"[" * 100000 + b"]" * 100000, ""),
         ]
         for body, field in cases:
             with self.subTest(body=body[:30]):
