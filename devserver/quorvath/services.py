@@ -1,6 +1,6 @@
 """Everything a handler may use, built once per server: storage, clock, tokens, files, faults."""
 
-from . import (accounts, attachments, ciphers, collections, folders, identity, organizations,
+from . import (accounts, attachments, ciphers, folders, identity, org_collections, organizations,
                public, sends, sync, test_control, two_factor, users)
 from .clock import Clock
 from .errors import Unauthorized
@@ -23,7 +23,7 @@ class Services:
         self.base_url = ""
         self.router = Router()
         for module in (identity, two_factor, accounts, sync, ciphers, attachments, folders, sends,
-                       organizations, collections, public):
+                       organizations, org_collections, public):
             module.register_routes(self.router)
         if test_control_enabled:
             test_control.register_routes(self.router)

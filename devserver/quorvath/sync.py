@@ -1,6 +1,6 @@
 """The sync answer: everything an account may see, in one document."""
 
-from . import access, accounts, cipher_views, collections, folders, sends, users
+from . import access, accounts, cipher_views, folders, org_collections, sends, users
 
 
 def sync(request):
@@ -12,7 +12,7 @@ def sync(request):
         return {
             "profile": accounts.profile(db, user),
             "folders": folders.list_for(db, user_id),
-            "collections": collections.sync_records(db, user_id),
+            "collections": org_collections.sync_records(db, user_id),
             "policies": [],
             "ciphers": cipher_views.records(db, services, user_id,
                                             access.visible_ciphers(db, user_id)),
