@@ -1,6 +1,79 @@
-#include <cstdio>
+// zandrel-cli: the terminal front end on the core library. Each command is one row of the table
+// below; adding a command means writing its run function and adding its row.
+#include <array>
+#include <iostream>
+#include <string_view>
 
-int main() {
-  std::puts("usage: zandrel-cli <command> [options]");
-  return 0;
+#include "commands.h"
+
+namespace zandrel::cli {
+namespace {
+
+struct Command {
+  std::string_view name;
+  std::string_view usage;  // the lines of --help after "zandrel-cli "
+  int (*run)(Arguments&, const Output&);
+};
+
+constexpr std::array kCommands = {
+    Command{"generate",
+            "generate password [--length N] [--uppercase|--no-uppercase] [--lowercase|--no-lowercase]\n"
+            "                    [--numbers|--no-numbers] [--special|--no-special] [--min-numbers N]\n"
+            "                    [--min-special N] [--avoid-ambiguous] [--count N]\n"
+            "  generate passphrase [--words N] [--separator S] [--capitalize] [--include-number] [--count N]\n"
+            "  generate username [--type word|subaddress|catchall] [--email E] [--domain D] [--capitalize]\n"
+            "                    [--include-number] [--count N]",
+            runGenerate},
+    Command{"totp", "totp KEY [--at UNIX_MS]               the one-time code and the seconds it has left", runTotp},
+    Command{"strength", "strength PASSWORD [--input TEXT]...   score, label and bits of a password", runStrength},
+    Command{"ssh-keygen", "ssh-keygen [--comment C]              a new Ed25519 key: private key, public key, fingerprint",
+            runSshKeygen},
+    Command{"ssh-fingerprint", "ssh-fingerprint 'PUBLIC KEY TEXT'      the SHA-256 fingerprint of a public key",
+            runSshFingerprint},
+};
+
+void printUsage(std::ostream& stream) {
+  stream << "usage: zandrel-cli <command> [options]\n\ncommands:\n";
+  for (const Command& command : kCommands) stream << "  " << command.usage << "\n";
+  stream << "\noptions of every command:\n"
+            "  --json   print one JSON object per value, one per line\n"
+            "  --help   print this text\n";
+}
+
+const Command* findCommand(std::string_view name) {
+  for (const Command& command : kCommands) {
+    if (command.name == name) return &command;
+  }
+  return nullptr;
+}
+
+int run(Arguments& args) {
+  if (args.flag("--help")) {
+    printUsage(std::cout);
+    return 0;
+  }
+  const Output out(args.flag("--json"));
+  const std::string name = args.requireFirst("command");
+  const Command* command = findCommand(name);
+  if (!command) throw UsageError("unknown command \"" + name + "\"");
+  return command->run(args, out);
+}
+
+}  // namespace
+}  // namespace zandrel::cli
+
+int main(int argc, char** argv) {
+  using namespace zandrel::cli;
+  constexpr int kFailure = 1;
+  constexpr int kUsageFailure = 2;
+  try {
+    Arguments args(std::vector<std::string>(argv + 1, argv + argc));
+    return run(args);
+  } catch (const UsageError& error) {
+    std::cerr << "zandrel-cli: " << error.what() << "\nTry 'zandrel-cli --help'.\n";
+    return kUsageFailure;
+  } catch (const std::exception& error) {
+    std::cerr << error.what() << "\n";
+    return kFailure;
+  }
 }
