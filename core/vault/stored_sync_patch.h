@@ -1,0 +1,24 @@
+#pragma once
+// Keeping the stored sync answer in step with one change the server accepted, so that the next
+// unlock shows the change before the next sync replaces the answer. Records from the server go
+// in as it sent them. An answer (or list) that is not of the expected shape is left alone, except
+// that a record being put creates the list it belongs to.
+#include <string_view>
+
+#include "api/json.h"
+
+namespace zandrel {
+
+// Replaces the item record with the same id where it stands, or appends it. A record without an
+// id is not put anywhere.
+void putCipherRecord(Json& sync, const Json& record);
+void removeCipherRecord(Json& sync, std::string_view id);
+// Sets one member of the item record with that id; nothing when there is none.
+void setCipherRecordMember(Json& sync, std::string_view id, std::string_view member, const Json& value);
+
+// Drops any folder record with the same id and appends this one (a record without an id: nothing).
+void putFolderRecord(Json& sync, const Json& record);
+// Removes the folder; the items that were in it stay, without a folder.
+void removeFolderRecord(Json& sync, std::string_view id);
+
+}  // namespace zandrel

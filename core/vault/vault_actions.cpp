@@ -1,0 +1,141 @@
+#include "vault/vault_actions.h"
+
+#include <chrono>
+#include <stdexcept>
+
+#include "api/ciphers.h"
+#include "crypto/digest.h"
+#include "generators/generator_history.h"
+#include "vault/cipher_decryption.h"
+#include "vault/cipher_encryption.h"
+#include "vault/password_history.h"
+#include "vault/stored_sync_patch.h"
+#include "vault/vault_patch.h"
+
+namespace zandrel {
+
+namespace {
+
+bool sameUserKey(const KeyRing& a, const KeyRing& b) { return constantTimeEqual(a.userKey.key(), b.userKey.key()); }
+
+bool hasText(const std::optional<std::string>& text) { return text && !text->empty(); }
+
+}  // namespace
+
+// ---- shared steps ----------------------------------------------------------------------------
+
+VaultActions::Owner VaultActions::currentOwner() const {
+  const AppState state = store_.snapshot();
+  if (!state.account) throw std::runtime_error("No account is signed in");
+  return {state.account->userId, state.ring, state.vault};
+}
+
+VaultActions::Owner VaultActions::unlockedOwner() const {
+  Owner owner = currentOwner();
+  if (!owner.ring) throw std::runtime_error("Vault is locked");
+  return owner;
+}
+
+void VaultActions::applyAccepted(const Owner& owner, const std::function<void(Json&)>& storedChange,
+                                 const std::function<void(VaultData&)>& vaultChange) {
+  const AppState state = store_.snapshot();
+  if (!state.account || state.account->userId != owner.userId) return;
+  store_.updateStoredSync(storedChange);
+  // A sync in the meantime replaces the ring (organisation keys are rebuilt); the vault is still
+  // the one this change was made in as long as the same user key holds it open.
+  if (owner.ring && state.ring && sameUserKey(*owner.ring, *state.ring)) store_.updateVault(state.ring, vaultChange);
+}
+
+std::string VaultActions::now() const {
+  // The same fixed-width UTC form every other date of the client is written in.
+  return historyDate(std::chrono::system_clock::time_point(std::chrono::milliseconds(store_.clock().nowMs())));
+}
+
+// An answer without an id cannot be put in place of anything; storing it would only damage the
+// stored answer, so the change shows with the next sync instead.
+std::string VaultActions::savedRecordId(const Json& answer) {
+  const Json* id = answer.is_object() ? firstPresent(answer, {"id"}) : nullptr;
+  if (!id || !id->is_string() || id->get_ref<const std::string&>().empty()) {
+    throw ApiError("The server's answer is missing id", 200, answer);
+  }
+  return id->get<std::string>();
+}
+
+// ---- items -----------------------------------------------------------------------------------
+
+CipherView VaultActions::saveCipher(const CipherView& view, const std::vector<std::string>& collectionIds) {
+  const Owner owner = unlockedOwner();
+  const KeyRing& ring = *owner.ring;
+  const CipherView* stored = view.id.empty() ? nullptr : owner.vault->vault().findCipher(view.id);
+  const Json request = encryptCipher(updatePasswordHistory(view, stored, now()), ring);
+
+  ApiClient& api = store_.api();
+  Json answer;
+  if (!view.id.empty()) {
+    answer = api::updateCipher(api, view.id, request);
+  } else if (hasText(view.organizationId)) {
+    answer = api::createOrganizationCipher(api, request, collectionIds);
+  } else {
+    answer = api::createCipher(api, request);
+  }
+  savedRecordId(answer);
+
+  CipherView saved = decryptCipher(answer.dump(), ring);
+  applyAccepted(owner, [&](Json& sync) { putCipherRecord(sync, answer); },
+                [&](VaultData& data) { putCipher(data, saved); });
+  return saved;
+}
+
+void VaultActions::moveToOrganization(const CipherView& view, const std::string& organizationId,
+                                      const std::vector<std::string>& collectionIds) {
+  const Owner owner = unlockedOwner();
+  // Contents encrypted directly under the old item key would stay under a key the organisation's
+  // members never get: the files would be lost to everyone after the move.
+  for (const AttachmentView& attachment : view.attachments) {
+    if (!hasText(attachment.key)) {
+      throw std::runtime_error("This item has attachments without their own key, which cannot be moved to an organization.");
+    }
+  }
+  CipherView moved = view;
+  moved.organizationId = organizationId;
+  moved.key.reset();
+  moved.folderId.reset();
+  api::shareCipher(store_.api(), view.id, encryptCipher(moved, *owner.ring), collectionIds);
+  store_.sync(true);
+}
+
+void VaultActions::updateCollections(const CipherView& view, const std::vector<std::string>& collectionIds) {
+  api::updateCipherCollections(store_.api(), view.id, collectionIds);
+  store_.sync(true);
+}
+
+void VaultActions::deleteCipher(const std::string& id, bool permanent) {
+  const Owner owner = currentOwner();
+  if (permanent) {
+    api::deleteCipherPermanently(store_.api(), id);
+    applyAccepted(owner, [&](Json& sync) { removeCipherRecord(sync, id); },
+                  [&](VaultData& data) { removeCipher(data, id); });
+    return;
+  }
+  api::softDeleteCipher(store_.api(), id);
+  const std::string deletedDate = now();
+  applyAccepted(owner, [&](Json& sync) { setCipherRecordMember(sync, id, "deletedDate", deletedDate); },
+                [&](VaultData& data) { setCipherDeletedDate(data, id, deletedDate); });
+}
+
+void VaultActions::restoreCipher(const std::string& id) {
+  const Owner owner = currentOwner();
+  api::restoreCipher(store_.api(), id);
+  applyAccepted(owner, [&](Json& sync) { setCipherRecordMember(sync, id, "deletedDate", nullptr); },
+                [&](VaultData& data) { setCipherDeletedDate(data, id, std::nullopt); });
+}
+
+void VaultActions::toggleFavorite(const CipherView& view) {
+  const Owner owner = currentOwner();
+  const bool favorite = !view.favorite;
+  api::updateCipherPartial(store_.api(), view.id, view.folderId, favorite);
+  applyAccepted(owner, [&](Json& sync) { setCipherRecordMember(sync, view.id, "favorite", favorite); },
+                [&](VaultData& data) { setCipherFavorite(data, view.id, favorite); });
+}
+
+}  // namespace zandrel

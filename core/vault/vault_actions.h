@@ -1,0 +1,84 @@
+#pragma once
+// The store's actions that change items, attachments and folders on the server. Each one blocks
+// the calling worker thread, may run alongside the others, and changes nothing on this device
+// until the server has accepted the change: only then are the stored sync answer and the
+// decrypted vault brought up to date, or, where the effect cannot be computed here (attachments,
+// moving into an organisation, collections), a silent sync is run. Server refusals arrive as
+// ApiError and are passed on unchanged.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "accounts/app_store.h"
+#include "api/json.h"
+#include "crypto/bytes.h"
+#include "vault/vault_data.h"
+
+namespace zandrel {
+
+// Larger attachments are refused before anything is encrypted or sent.
+inline constexpr std::uint64_t kMaxAttachmentBytes = 524288000;
+
+struct AttachmentFile {
+  std::string name;
+  Bytes data;
+};
+
+// Reads a file the user chose, refusing one over the size limit before reading it.
+AttachmentFile readAttachmentFile(const std::filesystem::path& path);
+
+struct DownloadedAttachment {
+  std::string name;  // decrypted file name
+  Bytes data;        // plaintext contents
+};
+
+class VaultActions {
+ public:
+  explicit VaultActions(AppStore& store) : store_(store) {}
+
+  // Creates the item (empty id) or updates it, keeping its password history; gives the item as
+  // the server stored it. `collectionIds` are used only for a new organisation item.
+  CipherView saveCipher(const CipherView& view, const std::vector<std::string>& collectionIds);
+  void moveToOrganization(const CipherView& view, const std::string& organizationId,
+                          const std::vector<std::string>& collectionIds);
+  void updateCollections(const CipherView& view, const std::vector<std::string>& collectionIds);
+  // To the trash, or for good when `permanent`.
+  void deleteCipher(const std::string& id, bool permanent);
+  void restoreCipher(const std::string& id);
+  void toggleFavorite(const CipherView& view);
+
+  void addAttachment(const CipherView& view, const AttachmentFile& file);
+  DownloadedAttachment downloadAttachment(const CipherView& view, std::string_view attachmentId);
+  void deleteAttachment(const CipherView& view, std::string_view attachmentId);
+
+  // Renames the folder with `id`, or creates one without; gives the folder's id.
+  std::string saveFolder(const std::optional<std::string>& id, std::string_view name);
+  void deleteFolder(const std::string& id);
+
+ private:
+  // Who a change belongs to, taken before it is sent, so that an answer arriving after a lock or
+  // an account switch never lands in another account's data.
+  struct Owner {
+    std::string userId;
+    std::shared_ptr<const KeyRing> ring;  // none when the vault was locked
+    std::shared_ptr<const VaultIndex> vault;
+  };
+
+  Owner currentOwner() const;
+  Owner unlockedOwner() const;  // throws "Vault is locked"
+  // Applies an accepted change to the owner's stored sync answer, then to the owner's decrypted
+  // vault if that is still open.
+  void applyAccepted(const Owner& owner, const std::function<void(Json&)>& storedChange,
+                     const std::function<void(VaultData&)>& vaultChange);
+  std::string now() const;
+  // The id of a record the server saved; throws ApiError when the answer has none.
+  static std::string savedRecordId(const Json& answer);
+
+  AppStore& store_;
+};
+
+}  // namespace zandrel
