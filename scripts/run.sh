@@ -1,8 +1,32 @@
 #!/usr/bin/env bash
-# Until the window lands, `make run` builds the core and shows how to use the command-line client.
+# `make run`: starts the bundled local server, opens Zandrel against it, and stops the server
+# when the window closes.
 set -euo pipefail
+cd "$(dirname "$0")/.."
 BUILD=${1:-build}
-echo
-echo "Zandrel is built. The window is not part of this build yet; use the command-line client:"
-echo
-"$BUILD/cli/zandrel-cli" --help
+APP="$BUILD/host/zandrel"
+if [[ ! -x "$APP" ]]; then
+  echo "The window was not built ($APP is missing); use the command-line client instead:" >&2
+  "$BUILD/cli/zandrel-cli" --help
+  exit 1
+fi
+
+DATA="$BUILD/devserver-data"
+mkdir -p "$DATA"
+server_out=$(mktemp)
+python3 devserver/server.py --port 0 --data "$DATA" >"$server_out" &
+server_pid=$!
+trap 'kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; rm -f "$server_out"' EXIT
+
+# The server's first line names its address: "listening on http://127.0.0.1:PORT".
+url=""
+for _ in $(seq 100); do
+  url=$(sed -n 's/^listening on \(http[^ ]*\).*/\1/p' "$server_out" | head -n 1)
+  [[ -n "$url" ]] && break
+  kill -0 "$server_pid" 2>/dev/null || { echo "The local server did not start." >&2; exit 1; }
+  sleep 0.1
+done
+[[ -n "$url" ]] || { echo "The local server did not say where it listens." >&2; exit 1; }
+
+echo "Local server at $url"
+"$APP" --server "$url"

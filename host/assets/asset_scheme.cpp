@@ -1,0 +1,61 @@
+#include "assets/asset_scheme.h"
+
+#include <exception>
+#include <string>
+
+#include "services/url_rules.h"
+
+namespace zandrel::host {
+
+namespace {
+
+void finish(WebKitURISchemeRequest* request, guint status, const char* reason, std::string_view contentType,
+            std::string body) {
+  GBytes* bytes = g_bytes_new(body.data(), body.size());
+  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(body.size()));
+  webkit_uri_scheme_response_set_status(response, status, reason);
+  const std::string type(contentType);
+  webkit_uri_scheme_response_set_content_type(response, type.c_str());
+  // Headers replace the type set above, so they carry it again; with them the page's fetch sees it too.
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_append(headers, "Content-Type", type.c_str());
+  webkit_uri_scheme_response_set_http_headers(response, headers);
+  webkit_uri_scheme_request_finish_with_response(request, response);
+  g_object_unref(response);
+  g_object_unref(stream);
+  g_bytes_unref(bytes);
+}
+
+bool isAppHost(WebKitURISchemeRequest* request) {
+  GUri* uri = g_uri_parse(webkit_uri_scheme_request_get_uri(request), G_URI_FLAGS_NONE, nullptr);
+  if (uri == nullptr) return false;
+  const char* host = g_uri_get_host(uri);
+  const bool ok = host != nullptr && std::string_view(host) == kAppHost;
+  g_uri_unref(uri);
+  return ok;
+}
+
+void onRequest(WebKitURISchemeRequest* request, gpointer catalogData) {
+  const auto& catalog = *static_cast<const AssetCatalog*>(catalogData);
+  try {
+    auto asset = isAppHost(request) ? catalog.find(webkit_uri_scheme_request_get_path(request)) : std::nullopt;
+    if (!asset) {
+      finish(request, 404, "Not Found", "text/plain", "Not found");
+      return;
+    }
+    finish(request, 200, "OK", asset->contentType, std::move(asset->bytes));
+  } catch (const std::exception& error) {
+    g_warning("%s", error.what());
+    finish(request, 500, "Internal Server Error", "text/plain", "Asset unavailable");
+  }
+}
+
+}  // namespace
+
+void registerAssetScheme(WebKitWebContext* context, const AssetCatalog& catalog) {
+  webkit_web_context_register_uri_scheme(context, std::string(kAppScheme).c_str(), onRequest,
+                                         const_cast<AssetCatalog*>(&catalog), nullptr);
+}
+
+}  // namespace zandrel::host

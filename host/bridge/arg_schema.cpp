@@ -1,0 +1,53 @@
+#include "bridge/arg_schema.h"
+
+namespace zandrel::host {
+
+namespace {
+
+bool hasType(const nlohmann::json& value, ArgType type) {
+  switch (type) {
+    case ArgType::String: return value.is_string();
+    case ArgType::Number: return value.is_number();
+    case ArgType::Integer: return value.is_number_integer();
+    case ArgType::Boolean: return value.is_boolean();
+    case ArgType::Object: return value.is_object();
+    case ArgType::Array: return value.is_array();
+    case ArgType::Any: return true;
+  }
+  return false;
+}
+
+std::string_view typeName(ArgType type) {
+  switch (type) {
+    case ArgType::String: return "a string";
+    case ArgType::Number: return "a number";
+    case ArgType::Integer: return "an integer";
+    case ArgType::Boolean: return "a boolean";
+    case ArgType::Object: return "an object";
+    case ArgType::Array: return "an array";
+    case ArgType::Any: return "a value";
+  }
+  return "a value";
+}
+
+}  // namespace
+
+std::optional<std::string> findArgsProblem(std::string_view command, const ArgSchema& schema,
+                                           const nlohmann::json& args) {
+  const std::string prefix = "Invalid arguments for command " + std::string(command) + ": ";
+  if (!args.is_object()) return prefix + "expected an object of named arguments";
+  for (const ArgSpec& spec : schema) {
+    const auto found = args.find(spec.name);
+    const bool absent = found == args.end() || found->is_null();
+    if (absent) {
+      if (spec.required) return prefix + "missing " + spec.name;
+      continue;
+    }
+    if (!hasType(*found, spec.type)) {
+      return prefix + spec.name + " must be " + std::string(typeName(spec.type));
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace zandrel::host

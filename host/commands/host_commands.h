@@ -1,0 +1,30 @@
+#pragma once
+// Every command the window may call is registered here, one group per file. To add the store's
+// commands, write a register function in a new file of this folder (e.g. store_commands.cpp taking
+// the AppStore) and call it from registerAllCommands.
+#include "bridge/command_table.h"
+
+namespace zandrel {
+class Clipboard;
+class FileDialogs;
+class UrlOpener;
+}  // namespace zandrel
+
+namespace zandrel::host {
+
+struct HostServices {
+  Clipboard& clipboard;
+  UrlOpener& urlOpener;
+  // Not called by any command: the core's store uses it for exports and imports.
+  FileDialogs& fileDialogs;
+};
+
+void registerBiometricCommands(CommandTable& table);
+void registerOpenerCommands(CommandTable& table, UrlOpener& opener);
+void registerClipboardCommands(CommandTable& table, Clipboard& clipboard);
+void registerShellCommands(CommandTable& table);
+void registerStoreCommands(CommandTable& table);
+
+void registerAllCommands(CommandTable& table, HostServices& services);
+
+}  // namespace zandrel::host

@@ -1,0 +1,13 @@
+#include "commands/host_commands.h"
+
+namespace zandrel::host {
+
+void registerAllCommands(CommandTable& table, HostServices& services) {
+  registerBiometricCommands(table);
+  registerOpenerCommands(table, services.urlOpener);
+  registerClipboardCommands(table, services.clipboard);
+  registerShellCommands(table);
+  registerStoreCommands(table);
+}
+
+}  // namespace zandrel::host

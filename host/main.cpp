@@ -1,0 +1,71 @@
+// zandrel: the desktop window. Parses the command line, hardens the process, builds the host
+// services and the command table, and runs the window until it is closed.
+#include <gtk/gtk.h>
+
+#include <cstdio>
+#include <exception>
+#include <span>
+#include <variant>
+
+#include "app_window.h"
+#include "assets/asset_catalog.h"
+#include "bridge/command_table.h"
+#include "bridge/host_events.h"
+#include "commands/host_commands.h"
+#include "hardening.h"
+#include "options.h"
+#include "services/desktop_url_opener.h"
+#include "services/gtk_clipboard.h"
+#include "services/gtk_file_dialogs.h"
+#include "worker_pool.h"
+
+namespace {
+
+// Threads mostly wait (network, dialogs), so there are more of them than cores.
+constexpr unsigned kWorkerThreads = 8;
+
+int runWindow(const zandrel::host::HostOptions& options) {
+  using namespace zandrel::host;
+  WorkerPool workers(kWorkerThreads);
+  CommandTable commands(workers);
+  HostEvents events;
+  AssetCatalog assets;
+  DesktopUrlOpener urlOpener;
+  GtkClipboardService clipboard;
+
+  AppWindow window({commands, events, urlOpener, assets}, options.automation);
+  GtkFileDialogs fileDialogs([&window] { return window.gtkWindow(); });
+  HostServices services{clipboard, urlOpener, fileDialogs};
+  registerAllCommands(commands, services);
+
+  window.show();
+  gtk_main();
+  fileDialogs.cancelAll();
+  workers.drainWhileIteratingUi();
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  zandrel::host::disableCoreDumpsAndTracing();
+
+  const auto parsed = zandrel::host::parseOptions(std::span<const char* const>(argv + 1, argc - 1));
+  if (const auto* error = std::get_if<zandrel::host::OptionsError>(&parsed)) {
+    std::fprintf(stderr, "zandrel: %s\n%s", error->message.c_str(), zandrel::host::kUsage);
+    return 2;
+  }
+
+  g_set_prgname("zandrel");
+  g_set_application_name("Zandrel");
+  if (!gtk_init_check(nullptr, nullptr)) {
+    std::fprintf(stderr, "zandrel: fatal: cannot open the display\n");
+    return 1;
+  }
+  try {
+    return runWindow(std::get<zandrel::host::HostOptions>(parsed));
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "zandrel: fatal: %s\n", error.what());
+    return 1;
+  }
+}

@@ -1,0 +1,50 @@
+#include "options.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace zandrel::host {
+namespace {
+
+std::variant<HostOptions, OptionsError> parse(std::vector<const char*> args) { return parseOptions(args); }
+
+TEST(ParseOptions, ReadsEveryFlagInBothForms) {
+  const auto parsed = parse({"--server", "http://127.0.0.1:8080", "--data-dir=/tmp/z", "--pwned-url",
+                             "http://127.0.0.1:9/range", "--automation"});
+  const auto& options = std::get<HostOptions>(parsed);
+  EXPECT_EQ(options.serverUrl, "http://127.0.0.1:8080");
+  EXPECT_EQ(options.dataDir, std::filesystem::path("/tmp/z"));
+  EXPECT_EQ(options.pwnedUrl, "http://127.0.0.1:9/range");
+  EXPECT_TRUE(options.automation);
+}
+
+TEST(ParseOptions, NoArgumentsMeansDefaults) {
+  const auto parsed = parse({});
+  const auto& options = std::get<HostOptions>(parsed);
+  EXPECT_FALSE(options.serverUrl);
+  EXPECT_FALSE(options.dataDir);
+  EXPECT_FALSE(options.automation);
+}
+
+TEST(ParseOptions, RefusesUnknownFlagsAndMissingValues) {
+  struct Case {
+    std::vector<const char*> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"--verbose"}, "unknown argument: --verbose"},
+      {{"extra"}, "unknown argument: extra"},
+      {{"--server"}, "--server needs a value"},
+      {{"--data-dir="}, "--data-dir needs a value"},
+      {{"--servers=x"}, "unknown argument: --servers=x"},
+  };
+  for (const Case& c : cases) {
+    const auto parsed = parse(c.args);
+    ASSERT_TRUE(std::holds_alternative<OptionsError>(parsed)) << c.message;
+    EXPECT_EQ(std::get<OptionsError>(parsed).message, c.message);
+  }
+}
+
+}  // namespace
+}  // namespace zandrel::host

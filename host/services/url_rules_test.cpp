@@ -1,0 +1,34 @@
+#include "services/url_rules.h"
+
+#include <gtest/gtest.h>
+
+namespace zandrel::host {
+namespace {
+
+TEST(UrlRules, PutsHttpsBeforeTextWithoutScheme) {
+  EXPECT_EQ(withDefaultScheme("  example.com/login "), "https://example.com/login");
+  EXPECT_EQ(withDefaultScheme("HTTP://example.com"), "HTTP://example.com");
+  EXPECT_EQ(withDefaultScheme("mailto:a@example.com"), "mailto:a@example.com");
+  EXPECT_EQ(withDefaultScheme("ssh://host"), "ssh://host");
+  // "1.2.3.4:8080" does not start with a letter, so it is no scheme.
+  EXPECT_EQ(withDefaultScheme("1.2.3.4:8080"), "https://1.2.3.4:8080");
+}
+
+TEST(UrlRules, OpensOnlyWebMailAndPhoneLinks) {
+  for (const char* url : {"http://a", "HTTPS://a:8443/x", "mailto:a@b", "tel:+123"}) {
+    EXPECT_TRUE(isExternallyOpenable(url)) << url;
+  }
+  for (const char* url : {"ssh://a", "file:///etc/passwd", "javascript:alert(1)", "zandrel://app/", "nothing"}) {
+    EXPECT_FALSE(isExternallyOpenable(url)) << url;
+  }
+}
+
+TEST(UrlRules, RecognisesTheAppPageOnly) {
+  EXPECT_TRUE(isAppUrl("zandrel://app/index.html#/vault"));
+  EXPECT_FALSE(isAppUrl("zandrel://other/index.html"));
+  EXPECT_FALSE(isAppUrl("zandrel://app.evil/"));
+  EXPECT_FALSE(isAppUrl("https://app/"));
+}
+
+}  // namespace
+}  // namespace zandrel::host

@@ -1,0 +1,56 @@
+// The store commands the sign-in, lock and shared screens call. They extend the host's command
+// list; the core's AppStore answers them, and a rejection's message is the text to show.
+export type KdfChoice = 'pbkdf2' | 'argon2id';
+
+export interface TwoFactorAnswer {
+  provider: number;
+  token: string;
+  remember: boolean;
+}
+
+export type LoginAnswer =
+  | { ok: true }
+  | { twoFactorRequired: true; providers: number[]; providerData: Record<string, Record<string, unknown> | null> };
+
+export interface StrengthAnswer {
+  score: number;
+  label: string;
+  bits: number;
+}
+
+type NoArgs = Record<string, never>;
+
+declare module './commands' {
+  interface CommandMap {
+    prelogin_check: { args: { email: string }; result: unknown };
+    login: { args: { email: string; password: string; twoFactor?: TwoFactorAnswer }; result: LoginAnswer };
+    send_email_login_code: { args: { email: string; password: string }; result: unknown };
+    register_account: {
+      args: { email: string; name: string; password: string; hint: string; kdf: KdfChoice };
+      result: unknown;
+    };
+    password_hint: { args: { email: string }; result: unknown };
+    set_server_url: { args: { url: string }; result: { serverUrl: string } };
+    set_remembered_email: { args: { email: string | null }; result: unknown };
+    unlock_with_password: { args: { password: string }; result: unknown };
+    unlock_with_pin: { args: { pin: string }; result: unknown };
+    unlock_with_biometrics: { args: NoArgs; result: unknown };
+    verify_master_password: { args: { password: string }; result: boolean };
+    lock: { args: NoArgs; result: unknown };
+    logout: { args: NoArgs; result: unknown };
+    switch_account: { args: { userId: string }; result: unknown };
+    begin_add_account: { args: NoArgs; result: unknown };
+    cancel_add_account: { args: NoArgs; result: unknown };
+    sync: { args: { silent: boolean }; result: unknown };
+    toast: { args: { message: string; kind: 'success' | 'error' }; result: unknown };
+    dismiss_toast: { args: { id: number }; result: unknown };
+    password_strength: { args: { password: string; inputs: string[] }; result: StrengthAnswer };
+  }
+}
+
+// The text to show for a failed command: its own message, or the screen's fallback.
+export function failureText(error: unknown, fallback: string): string {
+  if (error instanceof Error && error.message) return error.message;
+  if (typeof error === 'string' && error) return error;
+  return fallback;
+}

@@ -1,0 +1,96 @@
+import type { ComponentChildren } from 'preact';
+import { useEffect, useRef, useState } from 'preact/hooks';
+import { EllipsisVertical } from 'lucide-preact';
+
+import { isNarrowWindow, type MenuPlacement, placeMenu } from './menu_placement';
+import './Menu.css';
+
+export interface MenuItem {
+  label: string;
+  icon?: ComponentChildren;
+  action?: () => void;
+  danger?: boolean;
+  hidden?: boolean;
+}
+
+export interface MenuProps {
+  items: MenuItem[];
+  label?: string;
+  // What the round trigger shows; three dots when not given.
+  trigger?: ComponentChildren;
+}
+
+type OpenState = { sheet: true } | { sheet: false; placement: MenuPlacement };
+
+export function Menu({ items, label = 'Options', trigger }: MenuProps) {
+  const [open, setOpen] = useState<OpenState | null>(null);
+  const triggerRef = useRef<HTMLButtonElement>(null);
+  const listRef = useRef<HTMLDivElement>(null);
+  const visible = items.filter((item) => !item.hidden);
+
+  useEffect(() => {
+    if (!open) return;
+    const close = () => setOpen(null);
+    const onKey = (event: KeyboardEvent) => event.key === 'Escape' && close();
+    const onPointer = (event: MouseEvent) => {
+      const target = event.target as Node;
+      if (!listRef.current?.contains(target) && !triggerRef.current?.contains(target)) close();
+    };
+    window.addEventListener('keydown', onKey);
+    window.addEventListener('resize', close);
+    document.addEventListener('mousedown', onPointer);
+    return () => {
+      window.removeEventListener('keydown', onKey);
+      window.removeEventListener('resize', close);
+      document.removeEventListener('mousedown', onPointer);
+    };
+  }, [open]);
+
+  const toggle = () => {
+    if (open) return setOpen(null);
+    const box = triggerRef.current?.getBoundingClientRect();
+    if (isNarrowWindow() || !box) return setOpen({ sheet: true });
+    setOpen({ sheet: false, placement: placeMenu(box, visible.length, window.innerWidth, window.innerHeight) });
+  };
+
+  const choose = (item: MenuItem) => {
+    setOpen(null);
+    item.action?.();
+  };
+
+  const list = (
+    <div ref={listRef} class={open?.sheet ? 'menu-sheet' : 'menu-list'} role="menu" style={open && !open.sheet ? placementStyle(open.placement) : undefined}>
+      {visible.map((item) => (
+        <button
+          key={item.label}
+          type="button"
+          role="menuitem"
+          class={`menu-item${item.danger ? ' menu-item-danger' : ''}`}
+          onClick={() => choose(item)}
+        >
+          {item.icon}
+          <span>{item.label}</span>
+        </button>
+      ))}
+    </div>
+  );
+
+  return (
+    <>
+      <button ref={triggerRef} type="button" class="menu-trigger" title={label} aria-label={label} aria-haspopup="menu" aria-expanded={open !== null} onClick={toggle}>
+        {trigger ?? <EllipsisVertical size={20} />}
+      </button>
+      {open?.sheet && (
+        <div class="menu-sheet-backdrop" onClick={(event) => event.target === event.currentTarget && setOpen(null)}>
+          {list}
+        </div>
+      )}
+      {open && !open.sheet && list}
+    </>
+  );
+}
+
+function placementStyle(placement: MenuPlacement) {
+  const { top, bottom, left, right } = placement;
+  return { top, bottom, left, right };
+}

@@ -1,0 +1,61 @@
+// The root: a spinner until the store mirror has its first snapshot, then the route group that
+// the status allows, with the fragment corrected inside that group.
+import { computed, signal, useSignalEffect } from '@preact/signals';
+import { useEffect } from 'preact/hooks';
+
+import { invoke } from '../bridge/invoke';
+import { settings, startStoreMirror, status } from '../store/store_mirror';
+import { Spinner } from './components/Spinner';
+import { RouteGroupView } from './RouteGroups';
+import { currentLocation, navigate, resolveRoute, startRouting } from './routing';
+import { startThemeSync } from './theme';
+import './App.css';
+
+export const ready = signal(false);
+
+const themeChoice = computed(() => settings.value.theme);
+
+// Tells the host once that the first screen is on screen (start-up timing).
+function reportFirstScreen(): void {
+  requestAnimationFrame(() => requestAnimationFrame(() => void invoke('page_ready').catch(() => {})));
+}
+
+export function App() {
+  useEffect(() => {
+    const stopRouting = startRouting();
+    const stopTheme = startThemeSync(themeChoice);
+    let stopMirror: (() => void) | undefined;
+    let stopped = false;
+    startStoreMirror()
+      .then((stop) => {
+        if (stopped) stop();
+        else stopMirror = stop;
+      })
+      .catch((error: unknown) => console.error('Store unavailable', error))
+      .finally(() => {
+        ready.value = true;
+        reportFirstScreen();
+      });
+    return () => {
+      stopped = true;
+      stopRouting();
+      stopTheme();
+      stopMirror?.();
+    };
+  }, []);
+
+  const resolution = resolveRoute(status.value, currentLocation.value.path);
+  useSignalEffect(() => {
+    const next = resolveRoute(status.value, currentLocation.value.path);
+    if (ready.value && next.replaceWith) navigate(next.replaceWith, { replace: true });
+  });
+
+  if (!ready.value) {
+    return (
+      <div class="app-loading">
+        <Spinner size={32} />
+      </div>
+    );
+  }
+  return <RouteGroupView group={resolution.group} />;
+}

@@ -1,0 +1,36 @@
+// The store fields the page mirrors. The core's AppStore owns them; the page only displays them.
+export type StoreStatus = 'loggedOut' | 'locked' | 'unlocked';
+export type ThemeChoice = 'system' | 'light' | 'dark';
+
+export interface AccountSummary {
+  userId: string;
+  email: string;
+  name?: string | null;
+  serverUrl?: string;
+  avatarColor?: string | null;
+  biometricUnlock?: boolean;
+}
+
+export interface ToastRecord {
+  id: number;
+  message: string;
+  kind: 'success' | 'error';
+}
+
+export interface SettingsMirror {
+  theme: ThemeChoice;
+  vaultTimeout: number;
+}
+
+export interface StoreFields {
+  status: StoreStatus;
+  account: AccountSummary | null;
+  settings: SettingsMirror;
+  accounts: AccountSummary[];
+  addingAccount: boolean;
+  toasts: ToastRecord[];
+  serverUrl: string;
+  hasBuiltInServer: boolean;
+  canUnlockWithPin: boolean;
+  rememberedEmail: string | null;
+}

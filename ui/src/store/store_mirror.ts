@@ -1,0 +1,50 @@
+// Signals holding the page's copy of the store fields it shows. They change only when the host
+// sends a snapshot or a `store` event; screens read them and call commands to act.
+import { signal } from '@preact/signals';
+
+import { onHostEvent } from '../bridge/host_events';
+import { invoke } from '../bridge/invoke';
+import type { StoreFields } from './store_fields';
+
+export const status = signal<StoreFields['status']>('loggedOut');
+export const account = signal<StoreFields['account']>(null);
+export const settings = signal<StoreFields['settings']>({ theme: 'system', vaultTimeout: 15 });
+
+export const accounts = signal<StoreFields['accounts']>([]);
+export const addingAccount = signal(false);
+export const toasts = signal<StoreFields['toasts']>([]);
+export const serverUrl = signal('');
+export const hasBuiltInServer = signal(false);
+export const canUnlockWithPin = signal(false);
+export const rememberedEmail = signal<string | null>(null);
+
+const mirrors: { [K in keyof StoreFields]: { value: StoreFields[K] } } = {
+  status,
+  account,
+  settings,
+  accounts,
+  addingAccount,
+  toasts,
+  serverUrl,
+  hasBuiltInServer,
+  canUnlockWithPin,
+  rememberedEmail,
+};
+
+function isMirrored(name: string): name is keyof StoreFields {
+  return Object.prototype.hasOwnProperty.call(mirrors, name);
+}
+
+// Whole fields are replaced, as the store replaces them; unknown fields are for other screens.
+export function applyStoreFields(fields: Record<string, unknown>): void {
+  for (const [name, value] of Object.entries(fields)) {
+    if (isMirrored(name)) (mirrors[name] as { value: unknown }).value = value;
+  }
+}
+
+// Subscribes to changes first, so nothing sent between the snapshot and the subscription is lost.
+export async function startStoreMirror(): Promise<() => void> {
+  const stop = onHostEvent('store', (event) => applyStoreFields(event.fields));
+  applyStoreFields(await invoke('store_snapshot'));
+  return stop;
+}
