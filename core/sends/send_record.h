@@ -1,0 +1,11 @@
+#pragma once
+// Decryption of a send record inside an already parsed document (the sync answer).
+#include "crypto/symmetric_key.h"
+#include "sends/send_view.h"
+#include "vault/wire_json.h"
+
+namespace zandrel {
+
+SendView decryptSendRecord(const WireObject& record, const SymmetricKey& userKey);
+
+}  // namespace zandrel

@@ -1,0 +1,42 @@
+#pragma once
+// What the search box compares: item texts lower-cased once, when the vault is opened, and the
+// typed text lower-cased and trimmed per keystroke. Lower-casing is the default Unicode case
+// mapping (full mapping, accents kept), the same for both sides.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "vault/cipher_view.h"
+
+namespace zandrel {
+
+// Safe to call from several threads at once. Malformed UTF-8 is kept as it is.
+std::string lowerCaseText(std::string_view utf8);
+
+// The typed search text as compared: lower-cased, then trimmed of Unicode white space.
+std::string normalizeSearchText(std::string_view typed);
+
+// The searchable texts of one item, prepared for many searches.
+class SearchEntry {
+ public:
+  SearchEntry() = default;
+  explicit SearchEntry(const CipherView& item);
+
+  // `needle` comes from normalizeSearchText; the empty needle matches everything.
+  bool matches(std::string_view needle) const;
+
+ private:
+  void addLowerCased(std::string_view text);
+
+  std::string id_;
+  std::string cardNumber_;
+  // Lower-cased texts joined by NUL separators, so one scan covers every text of the item.
+  std::string texts_;
+  std::vector<std::size_t> textEnds_;
+};
+
+// One-off form of SearchEntry::matches for a single item and typed text.
+bool matchesSearch(const CipherView& item, std::string_view typed);
+
+}  // namespace zandrel

@@ -1,0 +1,57 @@
+#pragma once
+// The decrypted vault as the store holds it while unlocked: five lists, each sorted by name.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "sends/send_view.h"
+#include "vault/cipher_view.h"
+
+namespace zandrel {
+
+// Shown in place of a name that cannot be decrypted.
+inline constexpr std::string_view kCannotDecryptName = "[error: cannot decrypt]";
+
+struct FolderView {
+  std::string id;
+  std::string name;
+  std::string revisionDate;
+};
+
+struct CollectionView {
+  std::string id;
+  std::string organizationId;
+  std::string name;
+  bool readOnly = false;
+  bool hidePasswords = false;
+  bool manage = false;
+};
+
+struct OrganizationView {
+  std::string id;
+  std::string name;
+  bool enabled = false;
+  OrganizationUserType type = OrganizationUserType::User;
+};
+
+struct VaultData {
+  std::vector<CipherView> ciphers;
+  std::vector<FolderView> folders;
+  std::vector<CollectionView> collections;
+  std::vector<OrganizationView> organizations;
+  std::vector<SendView> sends;
+
+  const CipherView* findCipher(std::string_view id) const;
+  const FolderView* findFolder(std::string_view id) const;
+  const CollectionView* findCollection(std::string_view id) const;
+  const OrganizationView* findOrganization(std::string_view id) const;
+};
+
+nlohmann::ordered_json toJson(const FolderView& folder);
+nlohmann::ordered_json toJson(const CollectionView& collection);
+nlohmann::ordered_json toJson(const OrganizationView& organization);
+nlohmann::ordered_json toJson(const VaultData& vault);
+
+}  // namespace zandrel
