@@ -53,9 +53,18 @@ export function Menu({ items, label = 'Options', trigger }: MenuProps) {
     setOpen({ sheet: false, placement: placeMenu(box, visible.length, window.innerWidth, window.innerHeight) });
   };
 
+  // The action runs once the menu is gone, so a dialog it opens never sits under the menu.
+  const pendingAction = useRef<(() => void) | null>(null);
+  useEffect(() => {
+    const action = pendingAction.current;
+    if (open || !action) return;
+    pendingAction.current = null;
+    action();
+  }, [open]);
+
   const choose = (item: MenuItem) => {
+    pendingAction.current = item.action ?? null;
     setOpen(null);
-    item.action?.();
   };
 
   const list = (
