@@ -1,0 +1,63 @@
+#include "accounts/sign_in_flow.h"
+
+#include "api/accounts.h"
+#include "crypto/digest.h"
+
+namespace zandrel {
+
+PreparedLogin SignInFlow::preparedFor(std::string_view email, std::string_view password) {
+  const std::string normalized = normalizeEmail(email);
+  {
+    std::lock_guard lock(mutex_);
+    const ByteView kept(reinterpret_cast<const std::uint8_t*>(preparedPassword_.data()), preparedPassword_.size());
+    const ByteView given(reinterpret_cast<const std::uint8_t*>(password.data()), password.size());
+    if (prepared_ && preparedEmail_ == normalized && constantTimeEqual(kept, given)) return *prepared_;
+  }
+  PreparedLogin derived = api::prepareLoginFor(store_.api(), normalized, password);
+  std::lock_guard lock(mutex_);
+  preparedEmail_ = normalized;
+  preparedPassword_ = SecureString(password);
+  prepared_ = derived;
+  return derived;
+}
+
+void SignInFlow::forget() {
+  std::lock_guard lock(mutex_);
+  prepared_.reset();
+  preparedPassword_.clear();
+  preparedEmail_.clear();
+}
+
+LoginOutcome SignInFlow::login(std::string_view email, std::string_view password,
+                               const std::optional<TwoFactorAnswer>& answer) {
+  PreparedLogin prepared = preparedFor(email, password);
+  try {
+    auto result = api::loginWithPassword(store_.api(), store_.api().serverUrl(), email, password, &prepared, answer);
+    forget();
+    store_.completeLogin(std::move(result.account), result.userKey);
+    return {};
+  } catch (const TwoFactorRequired& required) {
+    // Asked again after an answer: the code was wrong; the derivation stays for the next try.
+    if (answer) throw std::runtime_error("Invalid verification code");
+    return LoginOutcome{required};
+  } catch (...) {
+    // A wrong password must be typed again anyway; a wrong two-step code keeps the derivation.
+    if (!answer) forget();
+    throw;
+  }
+}
+
+void SignInFlow::sendEmailLoginCode(std::string_view email, std::string_view password) {
+  PreparedLogin prepared = preparedFor(email, password);
+  api::sendEmailLoginCode(store_.api(), normalizeEmail(email), prepared.serverHash);
+}
+
+void SignInFlow::registerAccount(const api::Registration& registration) {
+  api::registerAccount(store_.api(), registration);
+}
+
+void SignInFlow::requestPasswordHint(std::string_view email) {
+  api::requestPasswordHint(store_.api(), normalizeEmail(email));
+}
+
+}  // namespace zandrel

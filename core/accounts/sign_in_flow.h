@@ -1,0 +1,47 @@
+#pragma once
+// The sign-in screens' conversation with the server: the login with its two-step retry, the
+// e-mail code, registration and the password hint. The derivation of one login (master key and
+// hashes) is kept between a two-step refusal and the retry, so the retry and a resent e-mail code
+// cost no second key derivation; it is dropped when the login ends or another one starts.
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "accounts/app_store.h"
+#include "api/api_error.h"
+#include "api/identity.h"
+#include "crypto/master_key.h"
+
+namespace zandrel {
+
+struct LoginOutcome {
+  // Set when the server asks for a second factor; the login is then still open.
+  std::optional<TwoFactorRequired> twoFactor;
+};
+
+class SignInFlow {
+ public:
+  explicit SignInFlow(AppStore& store) : store_(store) {}
+
+  // Signs in and hands the account to the store (`completeLogin`), or reports the two-step
+  // request. A wrong two-step code fails with "Invalid verification code"; other failures pass
+  // up with their message.
+  LoginOutcome login(std::string_view email, std::string_view password, const std::optional<TwoFactorAnswer>& answer);
+  void sendEmailLoginCode(std::string_view email, std::string_view password);
+  void registerAccount(const api::Registration& registration);
+  void requestPasswordHint(std::string_view email);
+
+ private:
+  // The kept derivation for this e-mail and password, derived now when there is none.
+  PreparedLogin preparedFor(std::string_view email, std::string_view password);
+  void forget();
+
+  AppStore& store_;
+  std::mutex mutex_;
+  std::string preparedEmail_;
+  SecureString preparedPassword_;
+  std::optional<PreparedLogin> prepared_;
+};
+
+}  // namespace zandrel

@@ -1,0 +1,38 @@
+#include "accounts/sync_profile.h"
+
+#include <stdexcept>
+
+#include "vault/wire_json.h"
+
+namespace zandrel {
+
+SyncProfile readSyncProfile(std::string_view syncJson) {
+  constexpr const char* UNUSABLE = "The server's sync answer is not usable";
+  simdjson::dom::parser parser;
+  std::optional<WireObject> parsed;
+  try {
+    parsed.emplace(parseWireDocument(parser, syncJson));
+  } catch (const std::invalid_argument&) {
+    throw std::invalid_argument(UNUSABLE);
+  }
+  const WireObject& answer = *parsed;
+  if (!answer.isObject()) throw std::invalid_argument(UNUSABLE);
+
+  SyncProfile profile;
+  auto wireProfile = answer.object("profile");
+  if (!wireProfile) return profile;
+  profile.name = wireProfile->textOr("name");
+  profile.email = wireProfile->text("email");
+  profile.key = wireProfile->text("key");
+  profile.privateKey = wireProfile->text("privateKey");
+  profile.avatarColor = wireProfile->text("avatarColor");
+  wireProfile->forEach("organizations", [&](simdjson::dom::element element) {
+    WireObject organization(element);
+    auto id = organization.text("id");
+    auto key = organization.text("key");
+    if (id && key) profile.organizationKeys.push_back({*id, *key});
+  });
+  return profile;
+}
+
+}  // namespace zandrel

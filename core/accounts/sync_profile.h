@@ -1,0 +1,26 @@
+#pragma once
+// The parts of a sync answer the account record and the key ring need, read without building a
+// document of the whole (possibly very large) answer.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "crypto/key_ring.h"
+
+namespace zandrel {
+
+struct SyncProfile {
+  std::string name;
+  std::optional<std::string> email;
+  std::optional<std::string> key;
+  std::optional<std::string> privateKey;
+  std::optional<std::string> avatarColor;
+  std::vector<WrappedOrganizationKey> organizationKeys;
+};
+
+// Throws std::invalid_argument when the text is not a JSON object: such an answer is refused
+// before anything is stored. A missing or odd profile reads as an empty one.
+SyncProfile readSyncProfile(std::string_view syncJson);
+
+}  // namespace zandrel
