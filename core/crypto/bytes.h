@@ -19,4 +19,9 @@ using SecureString = std::basic_string<char, std::char_traits<char>, WipingAlloc
 
 inline Bytes bytesOf(std::string_view text) { return Bytes(text.begin(), text.end()); }
 
+// The UTF-8 bytes of a text without copying them.
+inline ByteView asBytes(std::string_view text) {
+  return ByteView(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+}
+
 }  // namespace zandrel

@@ -1,5 +1,7 @@
 #pragma once
-// Failure on the decryption path. Carries only its fixed message, never a secret.
+// Failure on the decryption path. Carries only its fixed message, never a secret: "Unexpected
+// encryption type <n>", "MAC missing", "MAC mismatch", "Decryption failed", "Unsupported file
+// encryption type", "Not an RSA-encrypted value", and the unlock failures of the key hierarchy.
 #include <stdexcept>
 #include <string>
 

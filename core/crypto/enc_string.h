@@ -6,27 +6,43 @@
 #include <string_view>
 
 #include "crypto/bytes.h"
+#include "crypto/rsa.h"
 #include "crypto/symmetric_key.h"
 
 namespace zandrel {
 
+// The encryption types of the text form. Only AesCbc256HmacSha256 and RsaOaepSha1 are ever
+// created; the others are read.
+enum class EncType : int {
+  AesCbc256 = 0,
+  AesCbc128HmacSha256 = 1,
+  AesCbc256HmacSha256 = 2,
+  RsaOaepSha256 = 3,
+  RsaOaepSha1 = 4,
+  RsaOaepSha256WithMac = 5,
+  RsaOaepSha1WithMac = 6,
+};
+
 struct EncString {
-  int encType = 2;
+  int encType = static_cast<int>(EncType::AesCbc256HmacSha256);
   Bytes data;
   std::optional<Bytes> iv;
   std::optional<Bytes> mac;
 
-  // Throws std::invalid_argument ("Unsupported encryption type <n>", or a parse failure).
+  // Throws std::invalid_argument: "Unsupported encryption type <n>" for a type outside 0 to 6,
+  // "Malformed encrypted value" for missing segments, a segment that is not base64 or a type
+  // prefix that is not a number. Segments beyond those the type names are ignored.
   static EncString parse(std::string_view text);
   std::string toString() const;
 };
 
 EncString encryptBytes(ByteView plaintext, const SymmetricKey& key);
 std::string encryptText(std::string_view text, const SymmetricKey& key);
-// None when the text is empty or absent.
+// None when the text is empty or absent: blank fields travel as null.
 std::optional<std::string> encryptOptional(const std::optional<std::string>& text, const SymmetricKey& key);
 
-// Throw CryptoError with the fixed messages ("MAC mismatch", "Decryption failed", ...).
+// Throw CryptoError with the fixed messages ("MAC mismatch", "Decryption failed", ...); the MAC is
+// always verified before anything is decrypted. The text forms also throw the parse errors.
 Bytes decryptBytes(const EncString& value, const SymmetricKey& key);
 Bytes decryptBytes(std::string_view text, const SymmetricKey& key);
 std::string decryptText(const EncString& value, const SymmetricKey& key);
@@ -34,11 +50,8 @@ std::string decryptText(std::string_view text, const SymmetricKey& key);
 // The empty text when the value is empty or absent, without touching the key.
 std::string decryptOptional(const std::optional<std::string>& text, const SymmetricKey& key);
 
+// Binary form: type byte, 16-byte iv, 32-byte MAC (type 2 only), ciphertext.
 Bytes encryptFile(ByteView plaintext, const SymmetricKey& key);
 Bytes decryptFile(ByteView bytes, const SymmetricKey& key);
-
-// RSA-OAEP: public key as SPKI DER, private key as PKCS#8 DER.
-std::string rsaEncrypt(ByteView plaintext, ByteView publicKeySpki);
-Bytes rsaDecrypt(std::string_view text, ByteView privateKeyPkcs8);
 
 }  // namespace zandrel

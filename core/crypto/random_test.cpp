@@ -1,7 +1,6 @@
 #include "crypto/random.h"
 
 #include <array>
-#include <regex>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -45,12 +44,23 @@ TEST(RandomInt, HandlesNegativeAndFullWidthRanges) {
   EXPECT_THROW(randomInt(INT64_MIN, INT64_MAX), std::invalid_argument);
 }
 
+// 8-4-4-4-12 lower-case hex digits, version nibble 4, variant bits 10.
+bool isVersion4Uuid(const std::string& uuid) {
+  if (uuid.size() != 36) return false;
+  for (std::size_t i = 0; i < uuid.size(); ++i) {
+    const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+    const char c = uuid[i];
+    if (dash != (c == '-')) return false;
+    if (!dash && !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  }
+  return uuid[14] == '4' && std::string("89ab").find(uuid[19]) != std::string::npos;
+}
+
 TEST(RandomUuid, IsVersionFourInLowerCase) {
-  const std::regex shape("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}");
   std::set<std::string> seen;
   for (int i = 0; i < 50; ++i) {
     const std::string uuid = randomUuid();
-    EXPECT_TRUE(std::regex_match(uuid, shape)) << uuid;
+    EXPECT_TRUE(isVersion4Uuid(uuid)) << uuid;
     seen.insert(uuid);
   }
   EXPECT_EQ(seen.size(), 50u);
