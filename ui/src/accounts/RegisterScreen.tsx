@@ -61,7 +61,7 @@ export function RegisterScreen() {
         if (!goOn) return;
       }
       setBusy(true);
-      await invoke('register_account', { email, name, password, hint, kdf });
+      await invoke('register_account', { email: email.trim(), name, password, hint, kdf });
     } catch (failure) {
       setBusy(false);
       return setError(failureText(failure, 'Registration failed'));

@@ -4,6 +4,7 @@ import { computed, signal, useSignalEffect } from '@preact/signals';
 import { useEffect } from 'preact/hooks';
 
 import { invoke } from '../bridge/invoke';
+import { Overlays } from '../components/Overlays';
 import { settings, startStoreMirror, status } from '../store/store_mirror';
 import { Spinner } from './components/Spinner';
 import { RouteGroupView } from './RouteGroups';
@@ -57,5 +58,10 @@ export function App() {
       </div>
     );
   }
-  return <RouteGroupView group={resolution.group} />;
+  return (
+    <>
+      <RouteGroupView group={resolution.group} />
+      <Overlays />
+    </>
+  );
 }

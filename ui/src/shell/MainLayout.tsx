@@ -1,6 +1,7 @@
 // The frame of every unlocked screen: a brand rail on wide windows, a bottom bar on narrow ones.
 import type { ComponentChildren } from 'preact';
 
+import { AccountMenu } from '../accounts/AccountMenu';
 import { account } from '../store/store_mirror';
 import './MainLayout.css';
 import { isActiveDestination, navDestinations, showsBottomBar } from './nav_destinations';
@@ -49,6 +50,9 @@ export function MainLayout({ children }: { children: ComponentChildren }) {
         <Emblem />
         <div class="rail-destinations">
           <DestinationButtons kind="rail" />
+        </div>
+        <div class="rail-account">
+          <AccountMenu size={32} />
         </div>
         {email ? <span class="visually-hidden">{email}</span> : null}
       </nav>

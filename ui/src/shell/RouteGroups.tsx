@@ -1,32 +1,54 @@
-// The three route groups. The screens of each group are built elsewhere; until they exist each
-// group shows which group and path are active, inside the real frame for the unlocked group.
+// The three route groups. The unlocked group's screens are built elsewhere; until they exist it
+// shows which path is active, inside the real frame.
+import { HintScreen } from '../accounts/HintScreen';
+import { LockScreen } from '../accounts/LockScreen';
+import { LoginScreen } from '../accounts/LoginScreen';
+import { RegisterScreen } from '../accounts/RegisterScreen';
 import type { RouteGroup } from './routing';
 import { currentLocation } from './routing';
 import { MainLayout } from './MainLayout';
 import './RouteGroups.css';
 
-const groupTitles: Record<RouteGroup, string> = {
-  loggedOut: 'Signed out',
-  locked: 'Locked',
-  unlocked: 'Unlocked',
-};
-
-function GroupPlaceholder({ group }: { group: RouteGroup }) {
+function UnlockedPlaceholder() {
   return (
-    <section class="route-group" data-route-group={group}>
-      <h1>{groupTitles[group]}</h1>
+    <section class="route-group" data-route-group="unlocked">
+      <h1>Unlocked</h1>
       <p class="route-path">{currentLocation.value.path}</p>
     </section>
   );
 }
 
-export function RouteGroupView({ group }: { group: RouteGroup }) {
-  if (group === 'unlocked') {
-    return (
-      <MainLayout>
-        <GroupPlaceholder group={group} />
-      </MainLayout>
-    );
+// The root replaces any other path with /login, so the sign-in screen stands in meanwhile.
+function LoggedOutScreen() {
+  switch (currentLocation.value.path) {
+    case '/register':
+      return <RegisterScreen />;
+    case '/hint':
+      return <HintScreen />;
+    default:
+      return <LoginScreen />;
   }
-  return <GroupPlaceholder group={group} />;
+}
+
+export function RouteGroupView({ group }: { group: RouteGroup }) {
+  switch (group) {
+    case 'loggedOut':
+      return (
+        <div data-route-group={group}>
+          <LoggedOutScreen />
+        </div>
+      );
+    case 'locked':
+      return (
+        <div data-route-group={group}>
+          <LockScreen />
+        </div>
+      );
+    case 'unlocked':
+      return (
+        <MainLayout>
+          <UnlockedPlaceholder />
+        </MainLayout>
+      );
+  }
 }

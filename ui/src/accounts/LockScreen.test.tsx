@@ -1,0 +1,124 @@
+import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/preact';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+
+import type { AccountSummary } from '../store/store_fields';
+import { account, accounts, canUnlockWithPin } from '../store/store_mirror';
+import { type FakeHost, installFakeHost } from '../testing/fake_host';
+import { LockScreen } from './LockScreen';
+
+const summary = (n: number): AccountSummary => ({
+  userId: `u${n}`,
+  email: `user${n}@example.com`,
+  name: n === 1 ? 'First User' : '',
+  serverUrl: 'https://vault.example.org',
+});
+
+let host: FakeHost;
+
+function wrongEverything() {
+  host = installFakeHost({
+    unlock_with_pin: () => {
+      throw new Error('Invalid PIN');
+    },
+    unlock_with_password: () => {
+      throw new Error('Invalid master password');
+    },
+    biometric_status: () => ({ available: false, kind: 'none' }),
+  });
+}
+
+async function attempt(secret: string) {
+  fireEvent.input(screen.getByLabelText(/^(PIN|Master password)$/), { target: { value: secret } });
+  fireEvent.click(screen.getByText('Unlock'));
+  await waitFor(() => expect((screen.getByText('Unlock').closest('button') as HTMLButtonElement).disabled).toBe(false));
+}
+
+const loggedOut = () => host.callsOf('logout').length > 0;
+
+describe('LockScreen', () => {
+  beforeEach(() => {
+    account.value = summary(1);
+    accounts.value = [summary(1), summary(2)];
+    canUnlockWithPin.value = true;
+    wrongEverything();
+  });
+  afterEach(() => {
+    cleanup();
+    vi.unstubAllGlobals();
+  });
+
+  it('shows the account and opens in PIN mode when a PIN is set up', () => {
+    render(<LockScreen />);
+    expect(screen.getByText('Your vault is locked')).toBeTruthy();
+    expect(screen.getByText('Verify your PIN to continue.')).toBeTruthy();
+    expect(screen.getByText('First User')).toBeTruthy();
+    expect(screen.getByText('user1@example.com · vault.example.org')).toBeTruthy();
+    fireEvent.click(screen.getByText('Unlock with master password'));
+    expect(screen.getByText('Verify your master password to continue.')).toBeTruthy();
+    expect(screen.getByLabelText('Master password')).toBeTruthy();
+  });
+
+  it('logs out with a toast after five wrong PINs for the same account', async () => {
+    render(<LockScreen />);
+    for (let i = 0; i < 4; i++) await attempt(`000${i}`);
+    expect(screen.getByText('Invalid PIN')).toBeTruthy();
+    expect(loggedOut()).toBe(false);
+    await attempt('0004');
+    await waitFor(() => expect(loggedOut()).toBe(true));
+    expect(host.callsOf('toast')).toEqual([{ message: 'Too many invalid PIN attempts. Logging out.', kind: 'error' }]);
+  });
+
+  it('does not count wrong master passwords', async () => {
+    render(<LockScreen />);
+    fireEvent.click(screen.getByText('Unlock with master password'));
+    for (let i = 0; i < 4; i++) await attempt(`wrong ${i}`);
+    expect(screen.getByText('Invalid master password')).toBeTruthy();
+    fireEvent.click(screen.getByText('Unlock with PIN'));
+    await attempt('1111');
+    expect(loggedOut()).toBe(false);
+  });
+
+  it('starts the count again for another account after a switch', async () => {
+    render(<LockScreen />);
+    for (let i = 0; i < 4; i++) await attempt(`000${i}`);
+    fireEvent.click(screen.getByText('user2@example.com'));
+    await waitFor(() => expect(host.callsOf('switch_account')).toEqual([{ userId: 'u2' }]));
+    act(() => {
+      account.value = summary(2);
+    });
+    await attempt('9999');
+    expect(loggedOut()).toBe(false);
+  });
+
+  it('falls back to "Unlock failed" and ignores an empty field', async () => {
+    host = installFakeHost({
+      unlock_with_pin: () => {
+        throw new Error('');
+      },
+    });
+    render(<LockScreen />);
+    fireEvent.click(screen.getByText('Unlock'));
+    expect(host.callsOf('unlock_with_pin')).toHaveLength(0);
+    await attempt('1234');
+    expect(screen.getByText('Unlock failed')).toBeTruthy();
+  });
+
+  it('offers to add an account only below five, and no PIN switch without a PIN', () => {
+    canUnlockWithPin.value = false;
+    accounts.value = [1, 2, 3, 4, 5].map(summary);
+    render(<LockScreen />);
+    expect(screen.queryByText('+ Add account')).toBeNull();
+    expect(screen.queryByText('Unlock with PIN')).toBeNull();
+    expect(screen.getByLabelText('Master password')).toBeTruthy();
+    act(() => {
+      accounts.value = [1, 2, 3, 4].map(summary);
+    });
+    expect(screen.getByText('+ Add account')).toBeTruthy();
+  });
+
+  it('logs out at once from the link', async () => {
+    render(<LockScreen />);
+    fireEvent.click(screen.getByText('Log out'));
+    await waitFor(() => expect(loggedOut()).toBe(true));
+  });
+});
