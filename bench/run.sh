@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Runs the benchmarks and, in the same run, the key-derivation floors they are judged against:
+# the openssl and argon2 command-line tools doing the same derivation. Absolute times drift on a
+# shared machine; the ratios are what to compare.
+# Usage: bench/run.sh <build dir>
+set -euo pipefail
+build=${1:?usage: bench/run.sh <build dir>}
+bench="$build/bench/zandrel_bench"
+results=$(mktemp)
+trap 'rm -f "$results"' EXIT
+
+"$bench" --benchmark_out="$results" --benchmark_out_format=json
+
+# Fastest of three wall-clock runs, in milliseconds.
+fastest_ms() {
+  local best=""
+  for _ in 1 2 3; do
+    local start end elapsed
+    start=$(date +%s%N)
+    "$@" >/dev/null
+    end=$(date +%s%N)
+    elapsed=$(( (end - start) / 1000 ))
+    if [[ -z $best || $elapsed -lt $best ]]; then best=$elapsed; fi
+  done
+  awk -v us="$best" 'BEGIN { printf "%.1f", us / 1000 }'
+}
+
+pbkdf2_floor() {
+  openssl kdf -keylen 32 -kdfopt digest:SHA256 -kdfopt pass:benchpassword -kdfopt salt:bench@example.com \
+    -kdfopt iter:600000 PBKDF2
+}
+argon2_floor() { echo -n benchpassword | argon2 benchsaltbenchsalt -id -t 3 -m 16 -p 4 -l 32 -r; }
+
+pbkdf2_ms=$(fastest_ms pbkdf2_floor)
+argon2_ms=$(fastest_ms argon2_floor)
+
+python3 - "$results" "$pbkdf2_ms" "$argon2_ms" <<'PY'
+import json, sys
+
+results, pbkdf2_floor, argon2_floor = sys.argv[1], float(sys.argv[2]), float(sys.argv[3])
+benchmarks = {b["name"]: b for b in json.load(open(results))["benchmarks"]}
+
+def ms(name):
+    b = benchmarks[name]
+    scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b["time_unit"]]
+    return b["real_time"] * scale
+
+print()
+print("Key derivation against its floor (wall time, ms):")
+for label, name, floor, tool in [
+    ("PBKDF2-SHA256 600000", "BM_DeriveMasterKeyPbkdf2/iterations:5", pbkdf2_floor, "openssl kdf"),
+    ("Argon2id t=3 m=64MiB p=4", "BM_DeriveMasterKeyArgon2id/iterations:5/real_time", argon2_floor, "argon2 CLI"),
+]:
+    ours = ms(name)
+    print(f"  {label:26} ours {ours:8.1f}   {tool:11} {floor:8.1f}   ratio {ours / floor:5.2f}")
+decrypt = benchmarks["BM_DecryptText100"]
+print(f"decryptText of 100 bytes: {decrypt['cpu_time']:.0f} {decrypt['time_unit']} CPU per call (target < 5 us)")
+PY
