@@ -215,6 +215,7 @@ export function LoginScreen() {
               setStep('email');
               setPassword('');
               setError('');
+              setPrepared(false);
             }}
           >
             Use a different account
