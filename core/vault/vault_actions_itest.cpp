@@ -70,8 +70,13 @@ class VaultActionsTest : public ::testing::Test {
   static void TearDownTestSuite() { server_.reset(); }
 
   void SetUp() override {
-    email_ = "user" + std::to_string(++accounts_) + "@example.com";
     device_ = std::make_unique<Device>(dir_.path(), server_->http(), server_->baseUrl());
+    signInNewAccount();
+  }
+
+  // Registers a fresh account and signs it in on this device, where it becomes the active one.
+  void signInNewAccount() {
+    email_ = "user" + std::to_string(++accounts_) + "@example.com";
     api::registerAccount(device_->api, {email_, "Test User", PASSWORD, "", fastKdf()});
     auto login = api::loginWithPassword(device_->api, server_->baseUrl(), email_, PASSWORD, nullptr, std::nullopt);
     userId_ = login.account.userId;
@@ -375,6 +380,33 @@ TEST_F(VaultActionsTest, ConcurrentActionsEachApplyTheirOwnChange) {
   std::vector<std::string> names;
   for (const auto& cipher : vault()->vault().ciphers) names.push_back(cipher.name);
   EXPECT_EQ(names, (std::vector<std::string>{"Item 0", "Item 1", "Item 2", "Item 3"}));
+}
+
+TEST_F(VaultActionsTest, AnAnswerArrivingAfterAnAccountSwitchStaysOutOfTheOtherAccount) {
+  const CipherView item = actions().saveCipher(newLogin("Mine", "p"), {});
+  const std::string firstUser = userId_;
+  signInNewAccount();
+  const std::string secondUser = userId_;
+  const std::optional<std::string> secondStored = device_->local.loadSync(secondUser);
+  ASSERT_TRUE(secondStored);
+  store().switchAccount(firstUser);
+  store().unlockWithPassword(PASSWORD);
+  store().waitForBackgroundWork();
+
+  // The server holds the answer back until the other account is active.
+  const std::string partialPath = "/api/ciphers/" + item.id + "/partial";
+  server_->addFault({{"method", "PUT"}, {"path", partialPath}, {"delayMs", 1500}});
+  device_->http.clear();
+  const CipherView view = currentItem(item.id);
+  std::thread worker([&] { actions().toggleFavorite(view); });
+  for (int i = 0; i < 1000 && device_->http.matching("PUT", partialPath).empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  store().switchAccount(secondUser);
+  worker.join();
+
+  EXPECT_EQ(device_->local.loadSync(secondUser), secondStored);
+  EXPECT_TRUE(vault()->vault().ciphers.empty());
 }
 
 struct Refusal {
