@@ -9,14 +9,19 @@ namespace zandrel::host {
 bool isUiThread() { return g_main_context_is_owner(g_main_context_default()) != FALSE; }
 
 void runOnUiThread(std::function<void()> task) {
-  auto* heapTask = new std::function<void()>(std::move(task));
-  g_main_context_invoke_full(
-      g_main_context_default(), G_PRIORITY_DEFAULT,
+  // Always queued, never run in place: g_main_context_invoke would run the task on the calling
+  // worker whenever the UI thread happens not to hold the context.
+  GSource* source = g_idle_source_new();
+  g_source_set_priority(source, G_PRIORITY_DEFAULT);
+  g_source_set_callback(
+      source,
       [](gpointer data) -> gboolean {
         (*static_cast<std::function<void()>*>(data))();
         return G_SOURCE_REMOVE;
       },
-      heapTask, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+      new std::function<void()>(std::move(task)), [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+  g_source_attach(source, g_main_context_default());
+  g_source_unref(source);
 }
 
 }  // namespace zandrel::host

@@ -59,7 +59,10 @@ void WorkerPool::drainWhileIteratingUi() {
         return nullptr;
       },
       &drain);
+  // Held across the loop so this stays the UI thread between iterations too.
+  g_main_context_acquire(g_main_context_default());
   while (!drain.done) g_main_context_iteration(g_main_context_default(), TRUE);
+  g_main_context_release(g_main_context_default());
   g_thread_join(joiner);
 }
 
