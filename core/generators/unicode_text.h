@@ -10,7 +10,7 @@
 
 namespace zandrel {
 
-// The white space of the interface's text rules: Unicode White_Space except U+0085, plus U+FEFF.
+// White space as text fields trim it: Unicode White_Space except U+0085, plus U+FEFF.
 bool isWhiteSpace(char32_t codePoint);
 
 std::string_view trimWhiteSpace(std::string_view text);

@@ -38,6 +38,7 @@ bool isValidPort(std::string_view port) {
 }
 
 bool isValidIpv6Literal(std::string_view literal) {
+  if (literal.find_first_not_of("0123456789abcdefABCDEF:.") != std::string_view::npos) return false;
   const std::string address(literal);
   std::array<unsigned char, 16> parsed{};
   return inet_pton(AF_INET6, address.c_str(), parsed.data()) == 1;
