@@ -1,0 +1,121 @@
+#pragma once
+// The one way to talk to the account's server: server address, device identity, bearer tokens
+// with their renewal, the retry after a 401, and turning failures into ApiError. Calls block and
+// may come from any number of worker threads at once; a token renewal is shared by everyone who
+// needs it while it runs.
+#include <functional>
+#include <future>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "accounts/account_record.h"
+#include "api/api_error.h"
+#include "api/device_info.h"
+#include "api/json.h"
+#include "platform/clock.h"
+#include "platform/http_client.h"
+#include "platform/secret_store.h"
+#include "platform/storage.h"
+
+namespace zandrel {
+
+// The store's hooks into the active account's tokens; the client never reads storage for them.
+// They run on the calling worker thread and must not make authenticated calls themselves: a
+// renewal waits for them.
+struct TokenStore {
+  std::function<std::optional<Tokens>()> get;
+  // Replaces the active account's tokens and persists them; nothing when no account is active.
+  std::function<void(const Tokens&)> set;
+  // A renewal was refused: tell the user the session expired and log the account out.
+  std::function<void()> onAuthFailure;
+};
+
+struct RequestOptions {
+  bool auth = true;
+  std::optional<Json> body;          // sent as JSON text
+  std::optional<MultipartForm> raw;  // sent as it is
+  HttpHeaders headers;
+};
+
+// Options for an authenticated call carrying a JSON body.
+inline RequestOptions jsonBody(Json body) {
+  RequestOptions options;
+  options.body = std::move(body);
+  return options;
+}
+
+inline RequestOptions withoutAuth(RequestOptions options) {
+  options.auth = false;
+  return options;
+}
+
+struct PreloginResult {
+  KdfConfig kdf;
+  std::optional<std::string> salt;  // read and not used: the salt is the account e-mail
+};
+
+struct ApiClientConfig {
+  std::string builtInServerUrl;     // non-empty: the only server this installation uses
+  std::string platformName = "linux";
+};
+
+class ApiClient {
+ public:
+  ApiClient(HttpClient& http, Storage& storage, SecretStore& secrets, const Clock& clock, ApiClientConfig config = {});
+
+  void setTokenStore(TokenStore tokenStore);
+
+  // Server address.
+  std::string serverUrl() const;
+  void setServerUrl(std::string_view text);
+  bool hasBuiltInServer() const { return !builtInServerUrl_.empty(); }
+  std::string webVaultUrl(const std::optional<std::string>& activeAccountServerUrl) const;
+
+  const DeviceInfo& deviceInfo();
+  HttpHeaders deviceHeaders();
+
+  // Sends one call and returns its parsed answer (null for an empty body). A target starting
+  // with "http" is used as it is, anything else is appended to the server URL.
+  Json request(std::string_view method, std::string_view target, RequestOptions options = {});
+  // The same, returning the answer's text unparsed (for answers kept as they came).
+  std::string requestText(std::string_view method, std::string_view target, RequestOptions options = {});
+
+  // Renews the tokens through the refresh grant, or waits for the renewal already running.
+  void refreshTokens();
+
+  PreloginResult prelogin(std::string_view email);
+  // The password grant. Throws TwoFactorRequired when the server asks for a second factor.
+  Json requestPasswordToken(std::string_view email, std::string_view serverHash,
+                            const std::optional<TwoFactorAnswer>& answer);
+
+  HttpClient& http() { return http_; }
+
+ private:
+  HttpResponse send(std::string_view method, std::string_view target, const RequestOptions& options);
+  std::optional<Tokens> currentTokens();
+  TokenStore hooks();
+  // Renews unless the tokens have changed since `staleAccessToken` was read and are still fresh:
+  // then someone else's renewal already did the work.
+  void refreshTokensReplacing(const std::optional<SecureString>& staleAccessToken);
+  void performRefresh();
+  std::string absoluteUrl(std::string_view target) const;
+
+  HttpClient& http_;
+  Storage& storage_;
+  SecretStore& secrets_;
+  const Clock& clock_;
+  std::string builtInServerUrl_;
+  std::string platformName_;
+
+  std::mutex tokenStoreMutex_;
+  TokenStore tokenStore_;
+
+  std::once_flag deviceOnce_;
+  DeviceInfo device_;
+
+  std::mutex refreshMutex_;
+  std::shared_future<void> refreshInFlight_;
+};
+
+}  // namespace zandrel

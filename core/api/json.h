@@ -1,0 +1,24 @@
+#pragma once
+// Server JSON keeps its member order: request bodies are sent in the order the protocol gives,
+// and answers are read (and stored) in the order the server wrote them.
+#include <nlohmann/json.hpp>
+
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zandrel {
+
+using Json = nlohmann::ordered_json;
+
+// The first of `names` that `object` holds with a non-null value: how answers that may come in
+// camel or Pascal case are read.
+const Json* firstPresent(const Json& object, std::initializer_list<std::string_view> names);
+
+inline Json textOrNull(const std::optional<std::string>& text) { return text ? Json(*text) : Json(nullptr); }
+
+// A whole number that fits an int, else none.
+std::optional<int> intValue(const Json* value);
+
+}  // namespace zandrel
