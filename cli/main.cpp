@@ -4,7 +4,9 @@
 #include <iostream>
 #include <string_view>
 
+#include "account_commands.h"
 #include "commands.h"
+#include "vault_commands.h"
 
 namespace zandrel::cli {
 namespace {
@@ -30,6 +32,19 @@ constexpr std::array kCommands = {
             runSshKeygen},
     Command{"ssh-fingerprint", "ssh-fingerprint 'PUBLIC KEY TEXT'      the SHA-256 fingerprint of a public key",
             runSshFingerprint},
+    Command{"login",
+            "login --email E [--server URL] [--provider N --code C] [--remember]\n"
+            "                                        sign in; the master password is read from the terminal or stdin",
+            runLogin},
+    Command{"logout", "logout                                remove the signed-in account from this device", runLogout},
+    Command{"sync", "sync                                  fetch the vault from the server", runSync},
+    Command{"status", "status                                the signed-in account, its server and last sync", runStatus},
+    Command{"list", "list [--search TEXT] [--filter F]     the vault's items (F: all, favorites, totp, trash, type:N,\n"
+                    "                                        folder:ID|none, collection:ID, org:ID|mine)",
+            runList},
+    Command{"get", "get ID_OR_NAME password|username|totp|notes|item\n"
+                   "                                        one value of an item, or the whole item",
+            runGet},
 };
 
 void printUsage(std::ostream& stream) {
@@ -37,7 +52,9 @@ void printUsage(std::ostream& stream) {
   for (const Command& command : kCommands) stream << "  " << command.usage << "\n";
   stream << "\noptions of every command:\n"
             "  --json   print one JSON object per value, one per line\n"
-            "  --help   print this text\n";
+            "  --help   print this text\n"
+            "options of the account and vault commands:\n"
+            "  --data-dir DIR   where the signed-in state is kept (default: the application's)\n";
 }
 
 const Command* findCommand(std::string_view name) {

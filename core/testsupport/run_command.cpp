@@ -23,7 +23,9 @@ Pipe makePipe() {
   return {fds[0], fds[1]};
 }
 
-[[noreturn]] void execChild(const std::vector<std::string>& argv, const Pipe& out, const Pipe& err) {
+[[noreturn]] void execChild(const std::vector<std::string>& argv, const Pipe& in, const Pipe& out, const Pipe& err) {
+  dup2(in.read, STDIN_FILENO);
+  close(in.read);
   dup2(out.write, STDOUT_FILENO);
   dup2(err.write, STDERR_FILENO);
   close(out.read);
@@ -62,15 +64,32 @@ void drain(int outFd, int errFd, CommandResult& result) {
   }
 }
 
+// The whole input goes into the pipe before the program starts, so writing can neither block nor
+// hit a program that has already ended.
+Pipe inputPipe(const std::string& input) {
+  constexpr std::size_t kPipeCapacity = 65536;
+  if (input.size() > kPipeCapacity) throw std::invalid_argument("input too large for a pipe");
+  const Pipe in = makePipe();
+  const bool written = input.empty() || write(in.write, input.data(), input.size()) == static_cast<ssize_t>(input.size());
+  close(in.write);
+  if (!written) {
+    close(in.read);
+    throw std::runtime_error("cannot write the input of a process");
+  }
+  return {in.read, -1};
+}
+
 }  // namespace
 
-CommandResult runCommand(const std::vector<std::string>& argv) {
+CommandResult runCommand(const std::vector<std::string>& argv, const std::string& input) {
   if (argv.empty()) throw std::invalid_argument("no program to run");
+  const Pipe in = inputPipe(input);
   const Pipe out = makePipe();
   const Pipe err = makePipe();
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("cannot start a process");
-  if (pid == 0) execChild(argv, out, err);
+  if (pid == 0) execChild(argv, in, out, err);
+  close(in.read);
   close(out.write);
   close(err.write);
 

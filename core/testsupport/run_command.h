@@ -12,6 +12,7 @@ struct CommandResult {
   std::string err;
 };
 
-CommandResult runCommand(const std::vector<std::string>& argv);
+// `input` is the program's whole standard input (at most 64 KiB); it reads end of file after it.
+CommandResult runCommand(const std::vector<std::string>& argv, const std::string& input = {});
 
 }  // namespace zandrel::test

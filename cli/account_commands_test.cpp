@@ -1,0 +1,293 @@
+// The account and vault commands run as the real binary against the devserver, on a private data
+// directory and a private Secret Service, so one command's sign-in is the next command's, as it
+// is between the desktop application and the command line.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "accounts/app_store.h"
+#include "api/identity.h"
+#include "generators/totp.h"
+#include "platform/curl_http_client.h"
+#include "platform/memory_secret_store.h"
+#include "platform/sqlite_storage.h"
+#include "testsupport/devserver_fixture.h"
+#include "testsupport/private_secret_service.h"
+#include "testsupport/run_command.h"
+#include "testsupport/temp_dir.h"
+#include "vault/vault_actions.h"
+
+namespace zandrel {
+namespace {
+
+const std::string PASSWORD = "correct horse battery staple";
+const std::string TOTP_SECRET = "JBSWY3DPEHPK3PXP";
+
+// The seeding side never copies anything.
+class UnusedClipboard final : public Clipboard {
+ public:
+  void writeText(std::string_view) override { throw std::logic_error("no clipboard in this test"); }
+  std::optional<SecureString> readText() override { return std::nullopt; }
+};
+
+// A second installation that registers the account and creates its items through the core, as
+// the desktop application would.
+class Seeder {
+ public:
+  explicit Seeder(test::DevServer& server) : storage_(dir_.path()), local_(storage_, secrets_),
+                                             api_(http_, storage_, secrets_, clock_) {
+    api_.setServerUrl(server.baseUrl());
+  }
+
+  void registerAndSignIn(const std::string& email) {
+    api::registerAccount(api_, {email, "Test User", PASSWORD, "", KdfConfig{1, 2, 15, 1}});
+    auto result = api::loginWithPassword(api_, api_.serverUrl(), email, PASSWORD, nullptr, std::nullopt);
+    store_.completeLogin(std::move(result.account), result.userKey);
+    store_.waitForBackgroundWork();
+  }
+
+  std::string addLogin(const std::string& name, const std::string& username, const std::string& password,
+                       const std::string& totp = "", CipherRepromptType reprompt = CipherRepromptType::None) {
+    CipherView view = newCipherView(CipherType::Login);
+    view.name = name;
+    view.login->username = username;
+    view.login->password = password;
+    view.login->totp = totp;
+    view.reprompt = reprompt;
+    return VaultActions(store_).saveCipher(view, {}).id;
+  }
+
+  std::string addNote(const std::string& name, const std::string& notes) {
+    CipherView view = newCipherView(CipherType::SecureNote);
+    view.name = name;
+    view.notes = notes;
+    view.favorite = true;
+    return VaultActions(store_).saveCipher(view, {}).id;
+  }
+
+ private:
+  test::TempDir dir_;
+  SystemClock clock_;
+  UnusedClipboard clipboard_;
+  MemorySecretStore secrets_;
+  CurlHttpClient http_;
+  SqliteStorage storage_;
+  LocalState local_;
+  ApiClient api_;
+  AppStore store_{AppStore::Services{local_, api_, clipboard_, clock_}};
+};
+
+class AccountCommandsTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static std::string why;
+    static const auto service = test::PrivateSecretService::start(why);
+    secretService_ = service.get();
+    whyNoSecretService_ = &why;
+  }
+
+  void SetUp() override {
+    if (!secretService_) GTEST_SKIP() << "no private Secret Service: " << *whyNoSecretService_;
+  }
+
+  // Runs zandrel-cli on this test's data directory with `input` as its standard input.
+  test::CommandResult cli(std::vector<std::string> arguments, const std::string& input = {}) {
+    arguments.insert(arguments.begin(), ZANDREL_CLI_PATH);
+    arguments.insert(arguments.end(), {"--data-dir", dataDir_.path().string()});
+    return test::runCommand(arguments, input);
+  }
+
+  test::CommandResult login(const std::string& email, std::vector<std::string> extra = {}) {
+    std::vector<std::string> arguments{"login", "--server", server_.baseUrl(), "--email", email};
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    return cli(arguments, PASSWORD + "\n");
+  }
+
+  void signInWithItems(const std::string& email) {
+    seeder_.registerAndSignIn(email);
+    githubId_ = seeder_.addLogin("GitHub", "octo", "gh-password", TOTP_SECRET);
+    twinIds_ = {seeder_.addLogin("Twin", "first", "one"), seeder_.addLogin("Twin", "second", "two")};
+    noteId_ = seeder_.addNote("Recipes", "flour, water");
+    const auto result = login(email);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+  }
+
+  static nlohmann::json json(const test::CommandResult& result) { return nlohmann::json::parse(result.out); }
+
+  static std::vector<std::string> names(const nlohmann::json& rows) {
+    std::vector<std::string> found;
+    for (const auto& row : rows) found.push_back(row.at("name").get<std::string>());
+    return found;
+  }
+
+  inline static test::PrivateSecretService* secretService_ = nullptr;
+  inline static const std::string* whyNoSecretService_ = nullptr;
+  test::DevServer server_{test::DevServerOptions{3600}};
+  test::TempDir dataDir_;
+  Seeder seeder_{server_};
+  std::string githubId_;
+  std::vector<std::string> twinIds_;
+  std::string noteId_;
+};
+
+TEST_F(AccountCommandsTest, StatusSyncAndLogoutFollowTheStoredSignIn) {
+  ASSERT_NO_FATAL_FAILURE(signInWithItems("status@example.test"));
+
+  auto status = cli({"status", "--json"});
+  ASSERT_EQ(status.exitCode, 0) << status.err;
+  EXPECT_EQ(json(status)["loggedIn"], true);
+  EXPECT_EQ(json(status)["email"], "status@example.test");
+  EXPECT_EQ(json(status)["serverUrl"], server_.baseUrl());
+  const std::string firstSync = json(status)["lastSync"];
+
+  // The next process reaches the server with the tokens the login left in the secret store.
+  const auto sync = cli({"sync"});
+  ASSERT_EQ(sync.exitCode, 0) << sync.err;
+  EXPECT_EQ(sync.out, "Vault synced\n");
+  EXPECT_NE(json(cli({"status", "--json"}))["lastSync"], firstSync);
+
+  const auto logout = cli({"logout"});
+  ASSERT_EQ(logout.exitCode, 0) << logout.err;
+  EXPECT_EQ(json(cli({"status", "--json"}))["loggedIn"], false);
+  const auto list = cli({"list"}, PASSWORD + "\n");
+  EXPECT_NE(list.exitCode, 0);
+  EXPECT_EQ(list.err, "Not logged in\n");
+  EXPECT_NE(cli({"sync"}).exitCode, 0);
+}
+
+TEST_F(AccountCommandsTest, ListsTheRowsOfASearchAndFilter) {
+  ASSERT_NO_FATAL_FAILURE(signInWithItems("list@example.test"));
+  struct Case {
+    std::vector<std::string> options;
+    std::vector<std::string> names;
+  };
+  const std::vector<Case> cases = {
+      {{}, {"GitHub", "Recipes", "Twin", "Twin"}},
+      {{"--search", "GIT"}, {"GitHub"}},
+      {{"--search", "second"}, {"Twin"}},
+      {{"--search", "flour"}, {"Recipes"}},
+      {{"--filter", "favorites"}, {"Recipes"}},
+      {{"--filter", "type:2"}, {"Recipes"}},
+      {{"--filter", "totp"}, {"GitHub"}},
+      {{"--filter", "trash"}, {}},
+      {{"--filter", "type:1", "--search", "twin"}, {"Twin", "Twin"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments{"list", "--json"};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    const auto result = cli(arguments, PASSWORD + "\n");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(names(json(result)), c.names) << testing::PrintToString(c.options);
+  }
+
+  const auto rows = json(cli({"list", "--json", "--search", "github"}, PASSWORD + "\n"));
+  const nlohmann::json expected = {{"id", githubId_},         {"name", "GitHub"},      {"type", 1},
+                                   {"subtitle", "octo"},      {"favorite", false},     {"organizationId", nullptr},
+                                   {"folderId", nullptr},     {"deletedDate", nullptr}};
+  EXPECT_EQ(rows, nlohmann::json::array({expected}));
+
+  const auto plain = cli({"list", "--search", "github"}, PASSWORD + "\n");
+  EXPECT_EQ(plain.out, "GitHub\tocto\t" + githubId_ + "\n");
+}
+
+TEST_F(AccountCommandsTest, GetsOneValueOrTheWholeItem) {
+  ASSERT_NO_FATAL_FAILURE(signInWithItems("get@example.test"));
+
+  EXPECT_EQ(cli({"get", "GitHub", "password"}, PASSWORD + "\n").out, "gh-password\n");
+  EXPECT_EQ(cli({"get", "GitHub", "username"}, PASSWORD + "\n").out, "octo\n");
+  EXPECT_EQ(cli({"get", noteId_, "notes"}, PASSWORD + "\n").out, "flour, water\n");
+  EXPECT_EQ(cli({"get", twinIds_[1], "password"}, PASSWORD + "\n").out, "two\n") << "an id picks one of a name";
+
+  const auto before = generateTotp(TOTP_SECRET);
+  const auto totp = cli({"get", "GitHub", "totp"}, PASSWORD + "\n");
+  const auto after = generateTotp(TOTP_SECRET);
+  ASSERT_TRUE(before && after);
+  EXPECT_TRUE(totp.out == before->code + "\n" || totp.out == after->code + "\n") << totp.out;
+
+  const auto item = cli({"get", githubId_, "item", "--json"}, PASSWORD + "\n");
+  ASSERT_EQ(item.exitCode, 0) << item.err;
+  const auto view = json(item);
+  EXPECT_EQ(view["id"], githubId_);
+  EXPECT_EQ(view["name"], "GitHub");
+  EXPECT_EQ(view["type"], 1);
+  EXPECT_EQ(view["login"]["username"], "octo");
+  EXPECT_EQ(view["login"]["password"], "gh-password");
+  EXPECT_EQ(view["login"]["totp"], TOTP_SECRET);
+  EXPECT_TRUE(view.contains("passwordHistory") && view.contains("revisionDate"));
+}
+
+TEST_F(AccountCommandsTest, RefusalsFailWithTheirMessage) {
+  ASSERT_NO_FATAL_FAILURE(signInWithItems("refusals@example.test"));
+
+  const auto twins = cli({"get", "Twin", "password"}, PASSWORD + "\n");
+  EXPECT_NE(twins.exitCode, 0);
+  EXPECT_EQ(twins.out, "");
+  EXPECT_NE(twins.err.find("More than one item is named \"Twin\""), std::string::npos) << twins.err;
+  for (const auto& id : twinIds_) EXPECT_NE(twins.err.find(id), std::string::npos) << twins.err;
+
+  const auto missing = cli({"get", "Nothing", "password"}, PASSWORD + "\n");
+  EXPECT_NE(missing.exitCode, 0);
+  EXPECT_EQ(missing.err, "Item not found\n");
+
+  const auto wrong = cli({"list"}, "not the password\n");
+  EXPECT_NE(wrong.exitCode, 0);
+  EXPECT_EQ(wrong.out, "");
+  EXPECT_EQ(wrong.err, "Invalid master password\n");
+
+  const auto noInput = cli({"get", "GitHub", "password"});
+  EXPECT_NE(noInput.exitCode, 0);
+  EXPECT_EQ(noInput.out, "");
+
+  const auto badLogin = cli({"login", "--server", server_.baseUrl(), "--email", "refusals@example.test"}, "wrong\n");
+  EXPECT_NE(badLogin.exitCode, 0);
+  EXPECT_FALSE(badLogin.err.empty());
+  EXPECT_EQ(json(cli({"status", "--json"}))["email"], "refusals@example.test") << "the stored sign-in stays";
+}
+
+TEST_F(AccountCommandsTest, TwoStepLoginNamesTheProvidersThenTakesACode) {
+  const std::string email = "twostep@example.test";
+  seeder_.registerAndSignIn(email);
+  server_.setTwoFactor(email, {{"0", {{"secret", TOTP_SECRET}}}, {"1", nlohmann::json::object()}});
+
+  const auto refused = login(email);
+  EXPECT_NE(refused.exitCode, 0);
+  EXPECT_NE(refused.err.find("Two-step login required"), std::string::npos) << refused.err;
+  EXPECT_NE(refused.err.find("--provider 0  Authenticator app"), std::string::npos) << refused.err;
+  EXPECT_NE(refused.err.find("--provider 1  Email"), std::string::npos) << refused.err;
+  EXPECT_EQ(json(cli({"status", "--json"}))["loggedIn"], false);
+
+  const auto wrongCode = login(email, {"--provider", "0", "--code", "000000x"});
+  EXPECT_NE(wrongCode.exitCode, 0);
+  EXPECT_EQ(wrongCode.err, "Invalid verification code\n");
+
+  const auto code = generateTotp(TOTP_SECRET);
+  ASSERT_TRUE(code);
+  const auto accepted = login(email, {"--provider", "0", "--code", code->code});
+  ASSERT_EQ(accepted.exitCode, 0) << accepted.err;
+  EXPECT_EQ(json(cli({"status", "--json"}))["email"], email);
+}
+
+// With the vault timeout "Never" the stored key opens the vault without a password; an item that
+// asks for the master password again still asks.
+TEST_F(AccountCommandsTest, NeverTimeoutOpensWithoutAPasswordButKeepsTheRepromptGate) {
+  {
+    SqliteStorage storage(dataDir_.path());
+    storage.set(storage_key::Settings, R"({"vaultTimeout":-2})");
+  }
+  ASSERT_NO_FATAL_FAILURE(signInWithItems("never@example.test"));
+  seeder_.addLogin("Guarded", "me", "guarded-password", "", CipherRepromptType::Password);
+  ASSERT_EQ(cli({"sync"}).exitCode, 0);
+
+  const auto list = cli({"list", "--json"});
+  ASSERT_EQ(list.exitCode, 0) << list.err;
+  EXPECT_EQ(json(list).size(), 5u);
+  EXPECT_EQ(cli({"get", "GitHub", "password"}).out, "gh-password\n");
+
+  EXPECT_NE(cli({"get", "Guarded", "password"}).exitCode, 0);
+  EXPECT_EQ(cli({"get", "Guarded", "password"}, "wrong\n").err, "Invalid master password\n");
+  EXPECT_EQ(cli({"get", "Guarded", "password"}, PASSWORD + "\n").out, "guarded-password\n");
+  EXPECT_EQ(cli({"get", "Guarded", "username"}).out, "me\n");
+}
+
+}  // namespace
+}  // namespace zandrel

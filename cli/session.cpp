@@ -1,0 +1,56 @@
+#include "session.h"
+
+#include <iostream>
+#include <stdexcept>
+
+#include "password_prompt.h"
+#include "platform/data_dir.h"
+#include "platform/libsecret_secret_store.h"
+
+namespace zandrel::cli {
+namespace {
+
+std::filesystem::path dataDirOption(Arguments& args) {
+  const std::optional<std::string> dir = args.value("--data-dir");
+  if (!dir) return defaultDataDir();
+  if (dir->empty()) throw UsageError("--data-dir needs a directory");
+  return *dir;
+}
+
+FallbackSecretStore& withWarningOnStderr(FallbackSecretStore& secrets) {
+  secrets.setWarningHandler([](const std::string& message) { std::cerr << message << '\n'; });
+  return secrets;
+}
+
+}  // namespace
+
+void NoClipboard::writeText(std::string_view) {
+  throw std::runtime_error("The command line has no clipboard");
+}
+
+Session::Session(Arguments& args)
+    : storage_(dataDirOption(args)),
+      secrets_(std::make_unique<LibsecretSecretStore>()),
+      local_(storage_, withWarningOnStderr(secrets_)),
+      api_(http_, storage_, secrets_, clock_),
+      store_(AppStore::Services{local_, api_, clipboard_, clock_}) {}
+
+// The store's destructor waits for the background sync an unlock starts; it keeps the stored
+// vault as fresh as the application would.
+Session::~Session() = default;
+
+AccountRecord Session::requireAccount() {
+  auto account = store_.snapshot().account;
+  if (!account) throw std::runtime_error("Not logged in");
+  return *account;
+}
+
+bool Session::unlock() {
+  requireAccount();
+  store_.tryAutoUnlock();
+  if (store_.snapshot().status == status::Unlocked) return false;
+  store_.unlockWithPassword(readSecret("Master password: "));
+  return true;
+}
+
+}  // namespace zandrel::cli

@@ -1,0 +1,162 @@
+#include "vault_commands.h"
+
+#include <algorithm>
+#include <array>
+#include <iostream>
+#include <stdexcept>
+
+#include "crypto/user_key.h"
+#include "generators/totp.h"
+#include "password_prompt.h"
+#include "session.h"
+#include "vault/vault_index.h"
+
+namespace zandrel::cli {
+namespace {
+
+nlohmann::ordered_json optionalJson(const std::optional<std::string>& value) {
+  return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
+}
+
+nlohmann::ordered_json listEntry(const VaultRow& row) {
+  return {{"id", row.id},
+          {"name", row.name},
+          {"type", static_cast<int>(row.type)},
+          {"subtitle", row.subtitle},
+          {"favorite", row.favorite},
+          {"organizationId", optionalJson(row.organizationId)},
+          {"folderId", optionalJson(row.folderId)},
+          {"deletedDate", optionalJson(row.deletedDate)}};
+}
+
+// Names and subtitles come from whoever shares an item: control characters (C0, DEL, C1) could
+// break the one-row-per-line form or drive the terminal, so they print as blanks.
+std::string printable(std::string_view text) {
+  std::string shown;
+  shown.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const bool c1 = c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                    static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+    if (c < 0x20 || c == 0x7F) {
+      shown.push_back(' ');
+    } else if (c1) {
+      shown.push_back(' ');
+      ++i;
+    } else {
+      shown.push_back(text[i]);
+    }
+  }
+  return shown;
+}
+
+// An exact id first (trash included); else the items outside the trash with exactly that name.
+std::vector<const CipherView*> itemsNamed(const VaultData& vault, std::string_view idOrName) {
+  if (const CipherView* byId = vault.findCipher(idOrName)) return {byId};
+  std::vector<const CipherView*> found;
+  for (const CipherView& cipher : vault.ciphers) {
+    if (!cipher.inTrash() && cipher.name == idOrName) found.push_back(&cipher);
+  }
+  return found;
+}
+
+const CipherView& findItem(const VaultIndex& index, std::string_view idOrName) {
+  const auto found = itemsNamed(index.vault(), idOrName);
+  if (found.empty()) throw std::runtime_error("Item not found");
+  if (found.size() == 1) return *found.front();
+  std::string message = "More than one item is named \"" + printable(idOrName) + "\"; use an id:";
+  for (const CipherView* cipher : found) message += "\n  " + cipher->id + "  " + printable(cipher->name);
+  throw std::runtime_error(message);
+}
+
+// The application asks again for the master password before it shows the secrets of an item
+// marked so; a vault opened with the master password in this very command has just been asked.
+void passRepromptGate(Session& session, const CipherView& item, bool passwordGiven) {
+  if (item.reprompt != CipherRepromptType::Password || passwordGiven) return;
+  const AccountRecord account = session.requireAccount();
+  AccountKeys keys{account.email, account.kdf, account.protectedUserKey, account.localPasswordHash, std::nullopt};
+  if (!verifyMasterPassword(keys, readSecret("Master password: ")))
+    throw std::runtime_error("Invalid master password");
+}
+
+const LoginView& loginOf(const CipherView& item) {
+  if (!item.login) throw std::runtime_error("The item is not a login");
+  return *item.login;
+}
+
+// The whole item as the screens read it, less a password its collection hides from this user.
+nlohmann::ordered_json itemJson(const CipherView& item) {
+  nlohmann::ordered_json json = toJson(item);
+  if (!item.viewPassword && json.contains("login") && json["login"].is_object()) json["login"]["password"] = "";
+  return json;
+}
+
+constexpr std::array<std::string_view, 5> kGettable = {"password", "username", "totp", "notes", "item"};
+
+void checkGettable(std::string_view what) {
+  if (std::find(kGettable.begin(), kGettable.end(), what) == kGettable.end())
+    throw UsageError("get takes password, username, totp, notes or item, not \"" + std::string(what) + "\"");
+}
+
+// One of kGettable other than "item".
+std::string valueOf(const CipherView& item, std::string_view what) {
+  if (what == "username") return loginOf(item).username;
+  if (what == "password") {
+    if (!item.viewPassword) throw std::runtime_error("The password of this item is hidden from you");
+    return loginOf(item).password;
+  }
+  if (what == "totp") {
+    const std::optional<TotpCode> code = generateTotp(loginOf(item).totp);
+    if (!code) throw std::runtime_error("The item has no verification code");
+    return code->code;
+  }
+  return item.notes;
+}
+
+}  // namespace
+
+int runList(Arguments& args, const Output& out) {
+  const std::string search = args.value("--search").value_or("");
+  const std::string filter = args.value("--filter").value_or("");
+  Session session(args);
+  args.expectNoMore();
+  session.unlock();
+  const std::shared_ptr<const VaultIndex> index = session.store().snapshot().vault;
+  const VaultQuery query = parseVaultQuery("all", filter, search, index->vault());
+
+  const std::vector<const VaultRow*> rows = index->list(query);
+  if (out.json()) {
+    nlohmann::ordered_json entries = nlohmann::ordered_json::array();
+    for (const VaultRow* row : rows) entries.push_back(listEntry(*row));
+    std::cout << entries.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+    return 0;
+  }
+  for (const VaultRow* row : rows) std::cout << printable(row->name) << '\t' << printable(row->subtitle) << '\t' << row->id << '\n';
+  return 0;
+}
+
+int runGet(Arguments& args, const Output& out) {
+  Session session(args);
+  const std::string idOrName = args.requirePositional("the item's id or name");
+  const std::string what = args.requirePositional("what to get (password, username, totp, notes or item)");
+  args.expectNoMore();
+  checkGettable(what);
+
+  const bool passwordGiven = session.unlock();
+  const std::shared_ptr<const VaultIndex> index = session.store().snapshot().vault;
+  const CipherView& item = findItem(*index, idOrName);
+  if (what != "username") passRepromptGate(session, item, passwordGiven);
+
+  if (what == "item") {
+    const nlohmann::ordered_json json = itemJson(item);
+    std::cout << (out.json() ? json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
+                             : json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace))
+              << '\n';
+    return 0;
+  }
+  const std::string value = valueOf(item, what);
+  out.emit({{what, value}}, value);
+  return 0;
+}
+
+}  // namespace zandrel::cli
