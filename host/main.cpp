@@ -7,6 +7,7 @@
 #include <span>
 #include <variant>
 
+#include "accounts/app_core.h"
 #include "app_window.h"
 #include "assets/asset_catalog.h"
 #include "bridge/command_table.h"
@@ -14,6 +15,7 @@
 #include "commands/host_commands.h"
 #include "hardening.h"
 #include "options.h"
+#include "platform/data_dir.h"
 #include "services/desktop_url_opener.h"
 #include "services/gtk_clipboard.h"
 #include "services/gtk_file_dialogs.h"
@@ -35,7 +37,8 @@ int runWindow(const zandrel::host::HostOptions& options) {
 
   AppWindow window({commands, events, urlOpener, assets}, options.automation);
   GtkFileDialogs fileDialogs([&window] { return window.gtkWindow(); });
-  HostServices services{clipboard, urlOpener, fileDialogs};
+  zandrel::AppCore core({options.dataDir.value_or(zandrel::defaultDataDir()), options.serverUrl}, clipboard);
+  HostServices services{clipboard, urlOpener, fileDialogs, core, events};
   registerAllCommands(commands, services);
 
   window.show();

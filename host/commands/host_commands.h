@@ -3,8 +3,10 @@
 // commands, write a register function in a new file of this folder (e.g. store_commands.cpp taking
 // the AppStore) and call it from registerAllCommands.
 #include "bridge/command_table.h"
+#include "bridge/host_events.h"
 
 namespace zandrel {
+class AppCore;
 class Clipboard;
 class FileDialogs;
 class UrlOpener;
@@ -17,13 +19,15 @@ struct HostServices {
   UrlOpener& urlOpener;
   // Not called by any command: the core's store uses it for exports and imports.
   FileDialogs& fileDialogs;
+  AppCore& core;
+  HostEvents& events;
 };
 
 void registerBiometricCommands(CommandTable& table);
 void registerOpenerCommands(CommandTable& table, UrlOpener& opener);
 void registerClipboardCommands(CommandTable& table, Clipboard& clipboard);
 void registerShellCommands(CommandTable& table);
-void registerStoreCommands(CommandTable& table);
+void registerStoreCommands(CommandTable& table, AppCore& core, HostEvents& events);
 
 void registerAllCommands(CommandTable& table, HostServices& services);
 

@@ -7,7 +7,7 @@ void registerAllCommands(CommandTable& table, HostServices& services) {
   registerOpenerCommands(table, services.urlOpener);
   registerClipboardCommands(table, services.clipboard);
   registerShellCommands(table);
-  registerStoreCommands(table);
+  registerStoreCommands(table, services.core, services.events);
 }
 
 }  // namespace zandrel::host

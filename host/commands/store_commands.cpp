@@ -1,13 +1,170 @@
+// The store's actions and queries as bridge commands. Every one that waits (key derivation, the
+// server, the disk, the secret store) runs on a worker; store changes reach the page as `store`
+// events carrying the changed fields in their page form.
+#include "accounts/app_core.h"
+#include "accounts/page_state.h"
+#include "api/client_constants.h"
 #include "commands/host_commands.h"
+#include "crypto/user_key.h"
+#include "generators/password_strength.h"
 
 namespace zandrel::host {
+namespace {
 
-void registerStoreCommands(CommandTable& table) {
-  // Placeholder until the core's AppStore is wired in: with no store there is no account, so the
-  // page shows the signed-out screens. The real snapshot (status, account, settings...) replaces
-  // this handler and then pushes `store` events on every change.
-  table.addOnUiThread("store_snapshot", {}, [](const nlohmann::json&) {
-    return nlohmann::json{{"status", "loggedOut"}};
+using nlohmann::json;
+
+const std::string& text(const json& args, const char* name) { return args.at(name).get_ref<const std::string&>(); }
+
+std::optional<std::string> optionalText(const json& args, const char* name) {
+  auto it = args.find(name);
+  if (it == args.end() || !it->is_string()) return std::nullopt;
+  return it->get<std::string>();
+}
+
+// Fields the page shows that are not store fields but follow from them.
+json derivedFields(AppCore& core) {
+  return {{"serverUrl", core.api().serverUrl()},
+          {"hasBuiltInServer", core.api().hasBuiltInServer()},
+          {"canUnlockWithPin", core.store().canUnlockWithPin()},
+          {"rememberedEmail", core.local().rememberedEmail() ? json(*core.local().rememberedEmail()) : json(nullptr)},
+          {"clientVersion", std::string(CLIENT_VERSION)}};
+}
+
+json snapshot(AppCore& core) {
+  json state = pageState(core.store().snapshot());
+  state.update(derivedFields(core));
+  return state;
+}
+
+void emitFields(HostEvents& events, json fields) { events.emit("store", {{"fields", std::move(fields)}}); }
+
+std::optional<TwoFactorAnswer> twoFactorAnswer(const json& args) {
+  auto it = args.find("twoFactor");
+  if (it == args.end() || !it->is_object()) return std::nullopt;
+  return TwoFactorAnswer{it->value("provider", 0), it->value("token", std::string()), it->value("remember", false)};
+}
+
+json loginAnswer(const LoginOutcome& outcome) {
+  if (!outcome.twoFactor) return {{"ok", true}};
+  return {{"twoFactorRequired", true},
+          {"providers", outcome.twoFactor->providers()},
+          {"providerData", outcome.twoFactor->providerData()}};
+}
+
+KdfConfig kdfChoice(const std::string& choice) {
+  if (choice == "argon2id") return defaultArgon2idConfig();
+  if (choice == "pbkdf2") return defaultKdfConfig();
+  throw std::invalid_argument("Unknown key derivation: " + choice);
+}
+
+// One store action without an answer of its own.
+void addAction(CommandTable& table, std::string name, ArgSchema schema, std::function<void(const json&)> action) {
+  table.addOnWorker(std::move(name), std::move(schema), [action = std::move(action)](const json& args) {
+    action(args);
+    return json::object();
+  });
+}
+
+void registerSignInCommands(CommandTable& table, AppCore& core, HostEvents& events) {
+  table.addOnWorker("prelogin_check", {required("email", ArgType::String)}, [&core](const json& args) {
+    api::fetchKdfConfig(core.api(), text(args, "email"));
+    return json::object();
+  });
+  table.addOnWorker("login",
+                    {required("email", ArgType::String), required("password", ArgType::String),
+                     optional("twoFactor", ArgType::Object)},
+                    [&core](const json& args) {
+                      return loginAnswer(core.signIn().login(text(args, "email"), text(args, "password"),
+                                                             twoFactorAnswer(args)));
+                    });
+  addAction(table, "send_email_login_code", {required("email", ArgType::String), required("password", ArgType::String)},
+            [&core](const json& args) { core.signIn().sendEmailLoginCode(text(args, "email"), text(args, "password")); });
+  addAction(table, "register_account",
+            {required("email", ArgType::String), required("name", ArgType::String),
+             required("password", ArgType::String), required("hint", ArgType::String),
+             required("kdf", ArgType::String)},
+            [&core](const json& args) {
+              core.signIn().registerAccount({text(args, "email"), text(args, "name"), text(args, "password"),
+                                             text(args, "hint"), kdfChoice(text(args, "kdf"))});
+            });
+  addAction(table, "password_hint", {required("email", ArgType::String)},
+            [&core](const json& args) { core.signIn().requestPasswordHint(text(args, "email")); });
+  table.addOnWorker("set_server_url", {required("url", ArgType::String)}, [&core, &events](const json& args) {
+    core.api().setServerUrl(text(args, "url"));
+    emitFields(events, {{"serverUrl", core.api().serverUrl()}});
+    return json{{"serverUrl", core.api().serverUrl()}};
+  });
+  addAction(table, "set_remembered_email", {optional("email", ArgType::String)}, [&core, &events](const json& args) {
+    auto email = optionalText(args, "email");
+    core.local().setRememberedEmail(email);
+    emitFields(events, {{"rememberedEmail", email ? json(*email) : json(nullptr)}});
+  });
+}
+
+void registerLockCommands(CommandTable& table, AppCore& core) {
+  AppStore& store = core.store();
+  addAction(table, "unlock_with_password", {required("password", ArgType::String)},
+            [&store](const json& args) { store.unlockWithPassword(text(args, "password")); });
+  addAction(table, "unlock_with_pin", {required("pin", ArgType::String)},
+            [&store](const json& args) { store.unlockWithPin(text(args, "pin")); });
+  addAction(table, "unlock_with_biometrics", {}, [&store](const json&) { store.unlockWithBiometrics(); });
+  addAction(table, "set_pin", {optional("pin", ArgType::String)}, [&store](const json& args) {
+    auto pin = optionalText(args, "pin");
+    store.setPin(pin ? std::optional<std::string_view>(*pin) : std::nullopt);
+  });
+  table.addOnWorker("verify_master_password", {required("password", ArgType::String)}, [&store](const json& args) {
+    auto account = store.snapshot().account;
+    if (!account) return json(false);
+    AccountKeys keys{account->email, account->kdf, account->protectedUserKey, account->localPasswordHash, std::nullopt};
+    return json(verifyMasterPassword(keys, text(args, "password")));
+  });
+  addAction(table, "lock", {}, [&store](const json&) { store.lock(); });
+  addAction(table, "logout", {}, [&store](const json&) { store.logout(); });
+  addAction(table, "timeout_now", {}, [&store](const json&) { store.timeoutNow(); });
+  addAction(table, "touch", {}, [&store](const json&) { store.touch(); });
+  addAction(table, "switch_account", {required("userId", ArgType::String)},
+            [&store](const json& args) { store.switchAccount(text(args, "userId")); });
+  addAction(table, "begin_add_account", {}, [&store](const json&) { store.beginAddAccount(); });
+  addAction(table, "cancel_add_account", {}, [&store](const json&) { store.cancelAddAccount(); });
+  addAction(table, "try_auto_unlock", {}, [&store](const json&) { store.tryAutoUnlock(); });
+}
+
+void registerGeneralCommands(CommandTable& table, AppCore& core) {
+  AppStore& store = core.store();
+  table.addOnWorker("store_snapshot", {}, [&core](const json&) { return snapshot(core); });
+  addAction(table, "sync", {optional("silent", ArgType::Boolean)},
+            [&store](const json& args) { store.sync(args.value("silent", false)); });
+  addAction(table, "update_settings", {required("patch", ArgType::Object)},
+            [&store](const json& args) { store.updateSettings(args.at("patch")); });
+  addAction(table, "toast", {required("message", ArgType::String), optional("kind", ArgType::String)},
+            [&store](const json& args) { store.toast(text(args, "message"), args.value("kind", "success")); });
+  addAction(table, "dismiss_toast", {required("id", ArgType::Integer)},
+            [&store](const json& args) { store.dismissToast(args.at("id").get<std::int64_t>()); });
+  addAction(table, "copy", {required("text", ArgType::String), optional("label", ArgType::String)},
+            [&store](const json& args) { store.copy(text(args, "text"), optionalText(args, "label")); });
+  table.addOnWorker("password_strength",
+                    {required("password", ArgType::String), optional("inputs", ArgType::Array)},
+                    [](const json& args) {
+                      std::vector<std::string> inputs;
+                      for (const auto& input : args.value("inputs", json::array())) {
+                        if (input.is_string()) inputs.push_back(input.get<std::string>());
+                      }
+                      auto strength = passwordStrength(text(args, "password"), inputs);
+                      return json{{"score", strength.score}, {"label", strength.label}, {"bits", strength.bits}};
+                    });
+}
+
+}  // namespace
+
+void registerStoreCommands(CommandTable& table, AppCore& core, HostEvents& events) {
+  registerSignInCommands(table, core, events);
+  registerLockCommands(table, core);
+  registerGeneralCommands(table, core);
+
+  core.store().subscribe([&core, &events](const std::vector<std::string_view>& fields) {
+    json changed = pageFields(core.store().snapshot(), fields);
+    changed["canUnlockWithPin"] = core.store().canUnlockWithPin();
+    emitFields(events, std::move(changed));
   });
 }
 
