@@ -10,9 +10,10 @@ APT_PACKAGES=(
   libicu-dev nlohmann-json3-dev libsimdjson-dev libbrotli-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev webkit2gtk-driver
-  xvfb xauth dbus dbus-x11 gnome-keyring openssh-client openssl
-  nodejs npm fonts-dejavu-core
+  xvfb xauth dbus gnome-keyring openssh-client openssl fonts-dejavu-core
 )
+# The machine image may bring its own Node.js with npm; Debian's are only a fallback.
+if ! command -v npm >/dev/null; then APT_PACKAGES+=(nodejs npm); fi
 
 missing=()
 for pkg in "${APT_PACKAGES[@]}"; do
