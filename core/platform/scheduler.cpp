@@ -64,9 +64,10 @@ void Scheduler::timerLoop() {
       wake_.wait(lock);
       continue;
     }
+    // A copy: the timer's node may be cancelled or cleared while this thread waits.
+    const auto deadline = timers_.begin()->first;
+    if (wake_.wait_until(lock, deadline) == std::cv_status::no_timeout) continue;
     auto next = timers_.begin();
-    if (wake_.wait_until(lock, next->first) == std::cv_status::no_timeout) continue;
-    next = timers_.begin();
     if (next == timers_.end() || next->first > std::chrono::steady_clock::now()) continue;
     auto work = std::move(next->second.second);
     timers_.erase(next);
