@@ -82,7 +82,7 @@ TEST_F(Endpoints, AttachmentsUploadAndDownloadWithoutTheToken) {
 
   const std::string url = api::attachmentDownloadUrl(h.client, cipherId, attachmentId);
   EXPECT_EQ(api::downloadBytes(h.client, url), encrypted);
-  const HttpRequest& download = h.http.requests().back();
+  const HttpRequest download = h.http.requests().back();
   EXPECT_TRUE(download.headers.empty());
 
   api::deleteAttachment(h.client, cipherId, attachmentId);
