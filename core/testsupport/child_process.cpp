@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -58,6 +59,8 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::vect
   }
   if (pid_ == 0) {
     ::setpgid(0, 0);  // its own group, so stopping it also stops what it starts
+    // A test that crashes must not leave its server running and holding the runner's output open.
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
     ::dup2(in[0], STDIN_FILENO);
     ::dup2(out[1], STDOUT_FILENO);
     ::execvpe(argp[0], argp.data(), envp.data());
