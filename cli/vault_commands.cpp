@@ -14,19 +14,15 @@
 namespace zandrel::cli {
 namespace {
 
-nlohmann::ordered_json optionalJson(const std::optional<std::string>& value) {
-  return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
-}
-
+// The row's page form cut down to the members the command line promises.
 nlohmann::ordered_json listEntry(const VaultRow& row) {
-  return {{"id", row.id},
-          {"name", row.name},
-          {"type", static_cast<int>(row.type)},
-          {"subtitle", row.subtitle},
-          {"favorite", row.favorite},
-          {"organizationId", optionalJson(row.organizationId)},
-          {"folderId", optionalJson(row.folderId)},
-          {"deletedDate", optionalJson(row.deletedDate)}};
+  const nlohmann::ordered_json full = toJson(row);
+  nlohmann::ordered_json entry;
+  for (const char* member :
+       {"id", "name", "type", "subtitle", "favorite", "organizationId", "folderId", "deletedDate"}) {
+    entry[member] = full.at(member);
+  }
+  return entry;
 }
 
 // Names and subtitles come from whoever shares an item: control characters (C0, DEL, C1) could

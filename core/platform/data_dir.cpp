@@ -6,7 +6,7 @@
 namespace zandrel {
 
 std::filesystem::path defaultDataDir() {
-  // The base directory specification says relative values are to be ignored.
+  // XDG base directories must be absolute; a relative value is ignored.
   const char* xdg = std::getenv("XDG_DATA_HOME");
   if (xdg && *xdg && std::filesystem::path(xdg).is_absolute()) return std::filesystem::path(xdg) / APPLICATION_ID;
   const char* home = std::getenv("HOME");

@@ -36,15 +36,15 @@ std::optional<std::string> findArgsProblem(std::string_view command, const ArgSc
                                            const nlohmann::json& args) {
   const std::string prefix = "Invalid arguments for command " + std::string(command) + ": ";
   if (!args.is_object()) return prefix + "expected an object of named arguments";
-  for (const ArgSpec& spec : schema) {
-    const auto found = args.find(spec.name);
+  for (const ArgumentRule& rule : schema) {
+    const auto found = args.find(rule.name);
     const bool absent = found == args.end() || found->is_null();
     if (absent) {
-      if (spec.required) return prefix + "missing " + spec.name;
+      if (rule.required) return prefix + "missing " + rule.name;
       continue;
     }
-    if (!hasType(*found, spec.type)) {
-      return prefix + spec.name + " must be " + std::string(typeName(spec.type));
+    if (!hasType(*found, rule.type)) {
+      return prefix + rule.name + " must be " + std::string(typeName(rule.type));
     }
   }
   return std::nullopt;

@@ -12,17 +12,17 @@ namespace zandrel::host {
 
 enum class ArgType { String, Number, Integer, Boolean, Object, Array, Any };
 
-struct ArgSpec {
+struct ArgumentRule {
   std::string name;
   ArgType type;
   // An optional argument may be absent or null.
   bool required = true;
 };
 
-using ArgSchema = std::vector<ArgSpec>;
+using ArgSchema = std::vector<ArgumentRule>;
 
-inline ArgSpec required(std::string name, ArgType type) { return {std::move(name), type, true}; }
-inline ArgSpec optional(std::string name, ArgType type) { return {std::move(name), type, false}; }
+inline ArgumentRule required(std::string name, ArgType type) { return {std::move(name), type, true}; }
+inline ArgumentRule optional(std::string name, ArgType type) { return {std::move(name), type, false}; }
 
 // The rejection text for arguments that do not fit, or none when they do. Arguments the schema
 // does not name are ignored.
