@@ -8,6 +8,8 @@ void registerAllCommands(CommandTable& table, HostServices& services) {
   registerClipboardCommands(table, services.clipboard);
   registerShellCommands(table);
   registerStoreCommands(table, services.core, services.events);
+  registerVaultListCommands(table, services.core);
+  registerItemViewCommands(table, services);
 }
 
 }  // namespace zandrel::host

@@ -1,15 +1,19 @@
-// The three route groups. The unlocked group's screens are built elsewhere; until they exist it
-// shows which path is active, inside the real frame.
+// The three route groups. Unlocked screens not built yet show which path is active, inside the
+// real frame.
 import { HintScreen } from '../accounts/HintScreen';
 import { LockScreen } from '../accounts/LockScreen';
 import { LoginScreen } from '../accounts/LoginScreen';
 import { RegisterScreen } from '../accounts/RegisterScreen';
 import type { RouteGroup } from './routing';
 import { currentLocation } from './routing';
+import { VaultScreen } from '../vault/VaultScreen';
 import { MainLayout } from './MainLayout';
 import './RouteGroups.css';
 
-function UnlockedPlaceholder() {
+function UnlockedScreen() {
+  if (currentLocation.value.path === '/vault' || currentLocation.value.path.startsWith('/vault/')) {
+    return <VaultScreen />;
+  }
   return (
     <section class="route-group" data-route-group="unlocked">
       <h1>Unlocked</h1>
@@ -47,7 +51,7 @@ export function RouteGroupView({ group }: { group: RouteGroup }) {
     case 'unlocked':
       return (
         <MainLayout>
-          <UnlockedPlaceholder />
+          <UnlockedScreen />
         </MainLayout>
       );
   }

@@ -1,0 +1,7 @@
+#include "commands/host_commands.h"
+
+namespace zandrel::host {
+
+void registerVaultListCommands(CommandTable&, AppCore&) {}
+
+}  // namespace zandrel::host
