@@ -11,7 +11,6 @@ export interface CommandMap {
   store_snapshot: { args: Record<string, never>; result: Partial<StoreFields> };
   page_ready: { args: Record<string, never>; result: null };
   open_url: { args: { url: string }; result: null };
-  clipboard_write: { args: { text: string }; result: null };
   biometric_status: { args: Record<string, never>; result: BiometricStatusAnswer };
   biometric_store: { args: { key: string; secret: string; reason: string }; result: null };
   biometric_retrieve: { args: { key: string; reason: string }; result: string | null };

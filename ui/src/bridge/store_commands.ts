@@ -37,6 +37,8 @@ declare module './commands' {
     unlock_with_biometrics: { args: NoArgs; result: unknown };
     verify_master_password: { args: { password: string }; result: boolean };
     lock: { args: NoArgs; result: unknown };
+    timeout_now: { args: NoArgs; result: unknown };
+    touch: { args: NoArgs; result: unknown };
     logout: { args: NoArgs; result: unknown };
     switch_account: { args: { userId: string }; result: unknown };
     begin_add_account: { args: NoArgs; result: unknown };
@@ -44,6 +46,7 @@ declare module './commands' {
     sync: { args: { silent: boolean }; result: unknown };
     toast: { args: { message: string; kind: 'success' | 'error' }; result: unknown };
     dismiss_toast: { args: { id: number }; result: unknown };
+    copy: { args: { text: string; label?: string }; result: unknown };
     password_strength: { args: { password: string; inputs: string[] }; result: StrengthAnswer };
   }
 }

@@ -1,5 +1,6 @@
 // The root: a spinner until the store mirror has its first snapshot, then the route group that
-// the status allows, with the fragment corrected inside that group.
+// the status allows, with the fragment corrected inside that group; it also runs the duties of an
+// unlocked vault (inactivity lock, background sync, shortcuts).
 import { computed, signal, useSignalEffect } from '@preact/signals';
 import { useEffect } from 'preact/hooks';
 
@@ -10,6 +11,7 @@ import { Spinner } from './components/Spinner';
 import { RouteGroupView } from './RouteGroups';
 import { currentLocation, navigate, resolveRoute, startRouting } from './routing';
 import { startThemeSync } from './theme';
+import { startUnlockedDuties } from './unlocked_duties';
 import './App.css';
 
 export const ready = signal(false);
@@ -25,6 +27,7 @@ export function App() {
   useEffect(() => {
     const stopRouting = startRouting();
     const stopTheme = startThemeSync(themeChoice);
+    const stopDuties = startUnlockedDuties();
     let stopMirror: (() => void) | undefined;
     let stopped = false;
     startStoreMirror()
@@ -41,6 +44,7 @@ export function App() {
       stopped = true;
       stopRouting();
       stopTheme();
+      stopDuties();
       stopMirror?.();
     };
   }, []);

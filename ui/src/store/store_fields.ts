@@ -33,4 +33,6 @@ export interface StoreFields {
   hasBuiltInServer: boolean;
   canUnlockWithPin: boolean;
   rememberedEmail: string | null;
+  // Milliseconds since the epoch of the last input, stamped by the core's `touch`.
+  lastActivity: number;
 }

@@ -17,6 +17,7 @@ export const serverUrl = signal('');
 export const hasBuiltInServer = signal(false);
 export const canUnlockWithPin = signal(false);
 export const rememberedEmail = signal<string | null>(null);
+export const lastActivity = signal(0);
 
 const mirrors: { [K in keyof StoreFields]: { value: StoreFields[K] } } = {
   status,
@@ -29,6 +30,7 @@ const mirrors: { [K in keyof StoreFields]: { value: StoreFields[K] } } = {
   hasBuiltInServer,
   canUnlockWithPin,
   rememberedEmail,
+  lastActivity,
 };
 
 function isMirrored(name: string): name is keyof StoreFields {
