@@ -16,6 +16,7 @@
 #include "hardening.h"
 #include "options.h"
 #include "platform/data_dir.h"
+#include "services/automation_file_dialogs.h"
 #include "services/desktop_url_opener.h"
 #include "services/gtk_clipboard.h"
 #include "services/gtk_file_dialogs.h"
@@ -36,14 +37,19 @@ int runWindow(const zandrel::host::HostOptions& options) {
   GtkClipboardService clipboard;
 
   AppWindow window({commands, events, urlOpener, assets}, options.automation);
-  GtkFileDialogs fileDialogs([&window] { return window.gtkWindow(); });
-  zandrel::AppCore core({options.dataDir.value_or(zandrel::defaultDataDir()), options.serverUrl}, clipboard);
+  GtkFileDialogs gtkFileDialogs([&window] { return window.gtkWindow(); });
+  AutomationFileDialogs automationFileDialogs;
+  zandrel::FileDialogs& fileDialogs =
+      options.automation ? static_cast<zandrel::FileDialogs&>(automationFileDialogs) : gtkFileDialogs;
+  zandrel::AppCore core({options.dataDir.value_or(zandrel::defaultDataDir()), options.serverUrl, options.pwnedUrl},
+                        clipboard);
   HostServices services{clipboard, urlOpener, fileDialogs, core, events};
   registerAllCommands(commands, services);
+  if (options.automation) registerAutomationCommands(commands, automationFileDialogs);
 
   window.show();
   gtk_main();
-  fileDialogs.cancelAll();
+  gtkFileDialogs.cancelAll();
   workers.drainWhileIteratingUi();
   return 0;
 }

@@ -11,6 +11,7 @@
 #include "accounts/local_state.h"
 #include "accounts/sign_in_flow.h"
 #include "api/api_client.h"
+#include "health/exposed_password.h"
 #include "platform/clipboard.h"
 #include "platform/curl_http_client.h"
 #include "platform/fallback_secret_store.h"
@@ -23,6 +24,8 @@ struct AppCoreOptions {
   // Preselects the server as the sign-in screens' server dialog would; ignored when the build
   // has a built-in server.
   std::optional<std::string> serverUrl;
+  // Root of the breach range service; none means the public one.
+  std::optional<std::string> pwnedUrl;
 };
 
 class AppCore {
@@ -34,6 +37,7 @@ class AppCore {
   ApiClient& api() { return *api_; }
   LocalState& local() { return *local_; }
   FallbackSecretStore& secrets() { return *secrets_; }
+  const ExposedPasswordCheck& exposedPasswords() const { return exposedPasswords_; }
 
  private:
   SystemClock clock_;
@@ -44,6 +48,7 @@ class AppCore {
   std::unique_ptr<ApiClient> api_;
   std::unique_ptr<AppStore> store_;
   std::unique_ptr<SignInFlow> signIn_;
+  ExposedPasswordCheck exposedPasswords_;
 };
 
 }  // namespace zandrel

@@ -32,6 +32,14 @@ AttachmentFile readAttachmentFile(const std::filesystem::path& path) {
   return file;
 }
 
+void writeAttachmentFile(const std::filesystem::path& path, ByteView data) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size())) ||
+      !out.flush()) {
+    throw std::runtime_error("Could not write " + path.filename().string());
+  }
+}
+
 void VaultActions::addAttachment(const CipherView& view, const AttachmentFile& file) {
   const Owner owner = unlockedOwner();
   if (file.data.size() > kMaxAttachmentBytes) throw std::runtime_error(std::string(TOO_LARGE));

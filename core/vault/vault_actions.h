@@ -30,6 +30,8 @@ struct AttachmentFile {
 
 // Reads a file the user chose, refusing one over the size limit before reading it.
 AttachmentFile readAttachmentFile(const std::filesystem::path& path);
+// Creates or truncates the file the user chose and writes exactly `data` into it.
+void writeAttachmentFile(const std::filesystem::path& path, ByteView data);
 
 struct DownloadedAttachment {
   std::string name;  // decrypted file name

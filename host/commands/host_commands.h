@@ -14,10 +14,11 @@ class UrlOpener;
 
 namespace zandrel::host {
 
+class AutomationFileDialogs;
+
 struct HostServices {
   Clipboard& clipboard;
   UrlOpener& urlOpener;
-  // Not called by any command: the core's store uses it for exports and imports.
   FileDialogs& fileDialogs;
   AppCore& core;
   HostEvents& events;
@@ -32,6 +33,9 @@ void registerStoreCommands(CommandTable& table, AppCore& core, HostEvents& event
 void registerVaultListCommands(CommandTable& table, AppCore& core);
 // The item view: one item's details, one-time codes, attachments, organisation moves.
 void registerItemViewCommands(CommandTable& table, HostServices& services);
+
+// Only with --automation: lets a test answer the file dialogs (see AutomationFileDialogs).
+void registerAutomationCommands(CommandTable& table, AutomationFileDialogs& dialogs);
 
 void registerAllCommands(CommandTable& table, HostServices& services);
 
