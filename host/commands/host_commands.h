@@ -30,7 +30,7 @@ void registerClipboardCommands(CommandTable& table, Clipboard& clipboard);
 void registerShellCommands(CommandTable& table);
 void registerStoreCommands(CommandTable& table, AppCore& core, HostEvents& events);
 // The vault screen's list queries and per-item actions.
-void registerVaultListCommands(CommandTable& table, AppCore& core);
+void registerVaultListCommands(CommandTable& table, HostServices& services);
 // The item view: one item's details, one-time codes, attachments, organisation moves.
 void registerItemViewCommands(CommandTable& table, HostServices& services);
 

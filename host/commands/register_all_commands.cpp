@@ -8,7 +8,7 @@ void registerAllCommands(CommandTable& table, HostServices& services) {
   registerClipboardCommands(table, services.clipboard);
   registerShellCommands(table);
   registerStoreCommands(table, services.core, services.events);
-  registerVaultListCommands(table, services.core);
+  registerVaultListCommands(table, services);
   registerItemViewCommands(table, services);
 }
 

@@ -1,7 +1,118 @@
+// The vault screen's commands: list slices and sidebar counts computed by the core's index, and
+// the per-item actions by id, so the page never holds an item's secrets to copy or launch it.
+#include "accounts/app_core.h"
 #include "commands/host_commands.h"
+#include "platform/url_opener.h"
+#include "vault/cipher_summary.h"
+#include "vault/item_copy.h"
+#include "vault/vault_actions.h"
+#include "vault/vault_list_page.h"
 
 namespace zandrel::host {
+namespace {
 
-void registerVaultListCommands(CommandTable&, AppCore&) {}
+using nlohmann::json;
+
+// The longest slice one call answers: a screenful many times over, never the whole of a large vault.
+constexpr std::int64_t kMaxRowsPerCall = 500;
+
+std::string textOr(const json& args, const char* name, std::string fallback = {}) {
+  auto it = args.find(name);
+  return it != args.end() && it->is_string() ? it->get<std::string>() : std::move(fallback);
+}
+
+const std::string& text(const json& args, const char* name) { return args.at(name).get_ref<const std::string&>(); }
+
+std::shared_ptr<const VaultIndex> unlockedVault(AppStore& store) {
+  AppState state = store.snapshot();
+  if (state.status != status::Unlocked || !state.vault) throw std::runtime_error("Vault is locked");
+  return state.vault;
+}
+
+// A copy, so the item outlives a vault replaced while the action runs.
+CipherView findItem(AppStore& store, const std::string& id) {
+  auto vault = unlockedVault(store);
+  const CipherView* item = vault->vault().findCipher(id);
+  if (!item) throw std::runtime_error("Item not found");
+  return *item;
+}
+
+std::size_t boundedCount(const json& args, const char* name, std::int64_t maximum) {
+  const std::int64_t value = args.at(name).get<std::int64_t>();
+  if (value < 0 || value > maximum) {
+    throw std::invalid_argument(std::string(name) + " must be between 0 and " + std::to_string(maximum));
+  }
+  return static_cast<std::size_t>(value);
+}
+
+void registerQueries(CommandTable& table, AppStore& store) {
+  table.addOnWorker("vault_list",
+                    {optional("scope", ArgType::String), optional("filter", ArgType::String),
+                     optional("search", ArgType::String), required("offset", ArgType::Integer),
+                     required("limit", ArgType::Integer)},
+                    [&store](const json& args) {
+                      auto vault = unlockedVault(store);
+                      VaultQuery query = parseVaultQuery(textOr(args, "scope", "all"), textOr(args, "filter"),
+                                                         textOr(args, "search"), vault->vault());
+                      return json(vaultListPage(*vault, query, boundedCount(args, "offset", INT32_MAX),
+                                                boundedCount(args, "limit", kMaxRowsPerCall)));
+                    });
+  table.addOnWorker("vault_sidebar", {optional("scope", ArgType::String)}, [&store](const json& args) {
+    auto vault = unlockedVault(store);
+    return json(vaultSidebar(*vault, parseVaultScope(textOr(args, "scope", "all"), vault->vault())));
+  });
+}
+
+void registerItemActions(CommandTable& table, AppStore& store, UrlOpener& opener, const Clock& clock) {
+  table.addOnWorker("item_copy", {required("id", ArgType::String), required("field", ArgType::String)},
+                    [&store, &clock](const json& args) {
+                      auto copy = itemCopy(findItem(store, text(args, "id")), text(args, "field"), clock.nowMs());
+                      if (copy) store.copy(copy->text, copy->label);
+                      return json(copy.has_value());
+                    });
+  table.addOnWorker("item_launch", {required("id", ArgType::String)}, [&store, &opener](const json& args) {
+    auto uri = launchableUri(findItem(store, text(args, "id")));
+    if (!uri) throw std::runtime_error("This item has no website to open");
+    opener.openUrl(launchTarget(*uri));
+    return json(nullptr);
+  });
+  table.addOnWorker("item_toggle_favorite", {required("id", ArgType::String)}, [&store](const json& args) {
+    CipherView item = findItem(store, text(args, "id"));
+    VaultActions(store).toggleFavorite(item);
+    return json{{"favorite", !item.favorite}};
+  });
+  table.addOnWorker("item_delete", {required("id", ArgType::String), required("permanent", ArgType::Boolean)},
+                    [&store](const json& args) {
+                      VaultActions(store).deleteCipher(text(args, "id"), args.at("permanent").get<bool>());
+                      return json(nullptr);
+                    });
+  table.addOnWorker("item_restore", {required("id", ArgType::String)}, [&store](const json& args) {
+    VaultActions(store).restoreCipher(text(args, "id"));
+    return json(nullptr);
+  });
+}
+
+void registerFolderActions(CommandTable& table, AppStore& store) {
+  table.addOnWorker("folder_save", {optional("id", ArgType::String), required("name", ArgType::String)},
+                    [&store](const json& args) {
+                      auto id = args.contains("id") && args.at("id").is_string()
+                                    ? std::optional<std::string>(text(args, "id"))
+                                    : std::nullopt;
+                      return json{{"id", VaultActions(store).saveFolder(id, text(args, "name"))}};
+                    });
+  table.addOnWorker("folder_delete", {required("id", ArgType::String)}, [&store](const json& args) {
+    VaultActions(store).deleteFolder(text(args, "id"));
+    return json(nullptr);
+  });
+}
+
+}  // namespace
+
+void registerVaultListCommands(CommandTable& table, HostServices& services) {
+  AppStore& store = services.core.store();
+  registerQueries(table, store);
+  registerItemActions(table, store, services.urlOpener, store.clock());
+  registerFolderActions(table, store);
+}
 
 }  // namespace zandrel::host

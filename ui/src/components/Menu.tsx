@@ -18,11 +18,13 @@ export interface MenuProps {
   label?: string;
   // What the round trigger shows; three dots when not given.
   trigger?: ComponentChildren;
+  // Restyles the trigger, e.g. as a labelled or floating button.
+  triggerClass?: string;
 }
 
 type OpenState = { sheet: true } | { sheet: false; placement: MenuPlacement };
 
-export function Menu({ items, label = 'Options', trigger }: MenuProps) {
+export function Menu({ items, label = 'Options', trigger, triggerClass }: MenuProps) {
   const [open, setOpen] = useState<OpenState | null>(null);
   const triggerRef = useRef<HTMLButtonElement>(null);
   const listRef = useRef<HTMLDivElement>(null);
@@ -86,7 +88,7 @@ export function Menu({ items, label = 'Options', trigger }: MenuProps) {
 
   return (
     <>
-      <button ref={triggerRef} type="button" class="menu-trigger" title={label} aria-label={label} aria-haspopup="menu" aria-expanded={open !== null} onClick={toggle}>
+      <button ref={triggerRef} type="button" class={`menu-trigger${triggerClass ? ` ${triggerClass}` : ''}`} title={label} aria-label={label} aria-haspopup="menu" aria-expanded={open !== null} onClick={toggle}>
         {trigger ?? <EllipsisVertical size={20} />}
       </button>
       {open?.sheet && (

@@ -20,6 +20,8 @@ export interface ToastRecord {
 export interface SettingsMirror {
   theme: ThemeChoice;
   vaultTimeout: number;
+  showIcons?: boolean;
+  showTotpOnList?: boolean;
 }
 
 export interface StoreFields {
@@ -35,4 +37,7 @@ export interface StoreFields {
   rememberedEmail: string | null;
   // Milliseconds since the epoch of the last input, stamped by the core's `touch`.
   lastActivity: number;
+  // Grows with every change of the decrypted vault: the vault screens query again when it moves.
+  vaultRevision: number;
+  syncing: boolean;
 }

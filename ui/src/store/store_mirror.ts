@@ -18,6 +18,8 @@ export const hasBuiltInServer = signal(false);
 export const canUnlockWithPin = signal(false);
 export const rememberedEmail = signal<string | null>(null);
 export const lastActivity = signal(0);
+export const vaultRevision = signal(0);
+export const syncing = signal(false);
 
 const mirrors: { [K in keyof StoreFields]: { value: StoreFields[K] } } = {
   status,
@@ -31,6 +33,8 @@ const mirrors: { [K in keyof StoreFields]: { value: StoreFields[K] } } = {
   canUnlockWithPin,
   rememberedEmail,
   lastActivity,
+  vaultRevision,
+  syncing,
 };
 
 function isMirrored(name: string): name is keyof StoreFields {

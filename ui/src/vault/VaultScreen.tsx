@@ -1,15 +1,121 @@
-// The vault screen at /vault and its nested item routes.
-import { currentLocation } from '../shell/routing';
-import { ItemViewScreen } from './item_view/ItemViewScreen';
+// The vault screen at /vault and its nested item routes: the sidebar of filters (from 1024
+// pixels), the list with its header, and the detail pane (from 768 pixels) holding the item view.
+// Scope, filter and search live in the address; the core answers every list and count.
+import { ListChecks } from 'lucide-preact';
+import { useEffect, useState } from 'preact/hooks';
 
-const itemRoute = /^\/vault\/([^/]+)$/;
+import { EmptyState } from '../components/EmptyState';
+import { currentLocation } from '../shell/routing';
+import { FolderDialog } from './FolderDialog';
+import { ItemViewScreen } from './item_view/ItemViewScreen';
+import { filterFolderId } from './new_item';
+import { chooseFilter, readVaultAddress, type VaultAddress } from './vault_address';
+import type { VaultListAnswer } from './vault_commands';
+import { useListHeader, useVaultSidebar } from './vault_queries';
+import { VaultList } from './VaultList';
+import { VaultListHeader } from './VaultListHeader';
+import { VaultOverview } from './VaultOverview';
+import { VaultSidebar } from './VaultSidebar';
+import { DETAIL_PANE_MIN_WIDTH, SIDEBAR_MIN_WIDTH, startWindowWidth, windowWidth } from './window_width';
+import './VaultScreen.css';
+
+const itemRoute = /^\/vault\/([^/]+)(\/edit)?$/;
+
+// The item route open in the detail pane: /vault/<id>, /vault/<id>/edit or /vault/new.
+export function openItemRoute(path: string): { id: string; edit: boolean } | null {
+  const match = itemRoute.exec(path);
+  if (!match) return null;
+  return { id: decodeURIComponent(match[1] ?? ''), edit: match[2] !== undefined };
+}
+
+interface FolderDialogState {
+  folder?: { id: string; name: string };
+}
+
+function listSurroundings(answer: VaultListAnswer, address: VaultAddress) {
+  if (answer.filter === 'trash') {
+    return {
+      before: <p class="trash-note">Items that have been in trash more than 30 days will be automatically deleted.</p>,
+      empty: address.search ? noMatches : (
+        <EmptyState title="No items in trash" body="Items you delete will appear here and be permanently deleted after 30 days." />
+      ),
+    };
+  }
+  return { empty: address.search ? noMatches : <EmptyState icon={<ListChecks size={40} aria-hidden="true" />} title="There are no items to list" /> };
+}
+
+const noMatches = <EmptyState title="No matching items" body="Try a different search term." />;
+
+function DetailPane({ route }: { route: { id: string; edit: boolean } | null }) {
+  if (route === null) {
+    return (
+      <div class="vault-detail vault-detail-empty">
+        <EmptyState title="No item selected" body="Select an item from the list to view it, or create a new one." />
+      </div>
+    );
+  }
+  // The item form (/vault/new, /vault/<id>/edit) grows here later.
+  return <div class="vault-detail">{route.id !== 'new' && !route.edit ? <ItemViewScreen id={route.id} /> : null}</div>;
+}
 
 export function VaultScreen() {
-  const match = itemRoute.exec(currentLocation.value.path);
-  const id = match?.[1];
+  useEffect(startWindowWidth, []);
+  const location = currentLocation.value;
+  const route = openItemRoute(location.path);
+  const requested = readVaultAddress(location.query);
+  const sidebar = useVaultSidebar(requested.scope);
+  const [listed, setListed] = useState<VaultListAnswer | null>(null);
+  const [folderDialog, setFolderDialog] = useState<FolderDialogState | null>(null);
+  const width = windowWidth.value;
+  const showsSidebar = width >= SIDEBAR_MIN_WIDTH;
+  const showsDetail = width >= DETAIL_PANE_MIN_WIDTH;
+  const showsOverview = !showsSidebar && requested.filter === null && requested.search === '';
+  // The overview draws no rows, yet the header still needs the list's title.
+  const overviewHeader = useListHeader(requested, showsOverview);
+  const list = showsOverview ? overviewHeader : listed;
+  // The scope and filter in force after the core's fallbacks.
+  const address: VaultAddress = {
+    scope: sidebar?.scope ?? requested.scope,
+    filter: list ? list.filter : requested.filter,
+    search: requested.search,
+  };
+  const openItemId = route && route.id !== 'new' ? route.id : null;
+
+  const closeFolderDialog = (deleted: boolean) => {
+    setFolderDialog(null);
+    if (deleted && folderDialog?.folder && filterFolderId(address.filter) === folderDialog.folder.id) chooseFilter(null);
+  };
+
   return (
-    <section class="route-group" data-route-group="unlocked">
-      {id !== undefined && id !== 'new' ? <ItemViewScreen id={decodeURIComponent(id)} /> : null}
+    <section class={`vault-screen${route ? ' vault-screen-item-open' : ''}`} data-route-group="unlocked">
+      {showsSidebar && sidebar && (
+        <VaultSidebar sidebar={sidebar} filter={address.filter} onNewFolder={() => setFolderDialog({})} />
+      )}
+      {(showsDetail || !route) && (
+        <div class="vault-list-column">
+          <VaultListHeader
+            address={address}
+            list={list}
+            sidebar={sidebar}
+            openFolderDialog={(folder) => setFolderDialog(folder ? { folder } : {})}
+          />
+          {showsOverview && sidebar ? (
+            <div class="vault-list">
+              <VaultOverview address={address} sidebar={sidebar} openItemId={openItemId} />
+            </div>
+          ) : (
+            <VaultList
+              address={requested}
+              sidebar={sidebar}
+              openItemId={openItemId}
+              onAnswer={setListed}
+              renderAround={(answer) => listSurroundings(answer, requested)}
+            />
+          )}
+        </div>
+      )}
+      {(showsDetail || route) && <DetailPane route={route} />}
+      <FolderDialog open={folderDialog !== null} folder={folderDialog?.folder} onClose={closeFolderDialog} />
     </section>
   );
 }

@@ -1,0 +1,84 @@
+// The listed items as a window of fixed-height rows: only the rows in view (and a margin) are
+// drawn and held; the core answers each slice by position.
+import type { ComponentChildren } from 'preact';
+import { useEffect, useLayoutEffect, useRef, useState } from 'preact/hooks';
+
+import type { VaultAddress } from './vault_address';
+import type { VaultListAnswer, VaultSidebarAnswer } from './vault_commands';
+import { useListWindow } from './vault_queries';
+import { ROW_HEIGHT, VaultItemRow } from './VaultItemRow';
+
+const MARGIN_ROWS = 20;
+
+export interface VaultListProps {
+  address: VaultAddress;
+  sidebar: VaultSidebarAnswer | null;
+  openItemId: string | null;
+  onAnswer: (answer: VaultListAnswer) => void;
+  // The list's own empty state and notes, given the answer.
+  renderAround: (answer: VaultListAnswer) => { before?: ComponentChildren; empty?: ComponentChildren };
+}
+
+// The owner badge shows in the scope "all" when the user belongs to an organisation.
+export function badgeName(sidebar: VaultSidebarAnswer | null, scope: string, organizationId: string | null): string | null {
+  if (!sidebar || organizationId === null || scope !== 'all' || sidebar.organizations.length === 0) return null;
+  return sidebar.organizations.find((organization) => organization.id === organizationId)?.name ?? 'Organization';
+}
+
+export function VaultList({ address, sidebar, openItemId, onAnswer, renderAround }: VaultListProps) {
+  const scroller = useRef<HTMLDivElement>(null);
+  const [view, setView] = useState({ top: 0, height: 800 });
+  const first = Math.floor(view.top / ROW_HEIGHT);
+  const last = first + Math.ceil(view.height / ROW_HEIGHT) + 1;
+  const { answer, rowAt } = useListWindow(address, first, last, MARGIN_ROWS);
+
+  useEffect(() => {
+    if (answer) onAnswer(answer);
+  }, [answer]);
+
+  const measure = () => {
+    const element = scroller.current;
+    if (element) setView({ top: element.scrollTop, height: element.clientHeight || 800 });
+  };
+  useLayoutEffect(measure, []);
+  useEffect(() => {
+    window.addEventListener('resize', measure);
+    return () => window.removeEventListener('resize', measure);
+  }, []);
+  // A new question starts at the top of its answer.
+  useEffect(() => {
+    if (scroller.current) scroller.current.scrollTop = 0;
+    measure();
+  }, [address.scope, address.filter, address.search]);
+
+  const around = answer ? renderAround(answer) : {};
+  const rows = [];
+  for (let position = first; answer && position < Math.min(last, answer.total); position++) {
+    const row = rowAt(position);
+    if (!row) continue;
+    rows.push(
+      <VaultItemRow
+        key={row.id}
+        row={row}
+        organizationName={badgeName(sidebar, answer.scope, row.organizationId)}
+        selected={row.id === openItemId}
+        top={position * ROW_HEIGHT}
+      />,
+    );
+  }
+  // The note stays above the scrolling rows, so a row's position is its place in the list.
+  return (
+    <>
+      {around.before}
+      <div class="vault-list" ref={scroller} onScroll={measure}>
+        {answer?.total === 0 ? (
+          around.empty
+        ) : (
+          <div class="vault-rows" role="list" aria-label={answer?.title} style={{ height: (answer?.total ?? 0) * ROW_HEIGHT }}>
+            {rows}
+          </div>
+        )}
+      </div>
+    </>
+  );
+}

@@ -1,0 +1,102 @@
+// The actions on one item, shared by the list's rows and menus and the item view. Gated actions
+// pass the master-password re-prompt first and do nothing when it is cancelled; a failing store
+// action ends in an error toast with its message and changes nothing else.
+import { invoke } from '../bridge/invoke';
+import { failureText } from '../bridge/store_commands';
+import { confirmAction } from '../components/confirm_action';
+import { repromptGate } from '../components/reprompt_gate';
+import { navigate } from '../shell/routing';
+import { withCurrentQuery } from './vault_address';
+import type { CopyField } from './vault_commands';
+import { type ItemFacts, inTrash } from './vault_row';
+import './vault_commands';
+
+export interface ItemActions {
+  view(): Promise<void>;
+  edit(): Promise<void>;
+  clone(): Promise<void>;
+  copyUsername(): Promise<void>;
+  copyPassword(): Promise<void>;
+  copyVerificationCode(): Promise<void>;
+  copyNumber(): Promise<void>;
+  copySecurityCode(): Promise<void>;
+  copyNote(): Promise<void>;
+  launch(): Promise<void>;
+  toggleFavorite(): Promise<void>;
+  // True when the item was deleted (the item view's own Delete button then goes back to the list).
+  remove(): Promise<boolean>;
+  restore(): Promise<void>;
+}
+
+export async function showFailure(error: unknown): Promise<void> {
+  await invoke('toast', { message: failureText(error, 'Something went wrong'), kind: 'error' }).catch(() => {});
+}
+
+async function run(action: () => Promise<unknown>): Promise<boolean> {
+  try {
+    await action();
+    return true;
+  } catch (error) {
+    await showFailure(error);
+    return false;
+  }
+}
+
+const toast = (message: string) => invoke('toast', { message, kind: 'success' });
+
+const removal = {
+  trash: {
+    title: 'Delete item',
+    body: 'Do you really want to send this item to the trash?',
+    done: 'Item sent to trash',
+  },
+  permanent: {
+    title: 'Permanently delete item',
+    body: 'Are you sure you want to permanently delete this item? This cannot be undone.',
+    done: 'Item permanently deleted',
+  },
+};
+
+export function itemActions(item: ItemFacts): ItemActions {
+  const gated =
+    (action: () => Promise<unknown> | void) =>
+    async (): Promise<void> => {
+      if (await repromptGate(item)) await action();
+    };
+  const copy = (field: CopyField) => () => run(() => invoke('item_copy', { id: item.id, field })).then(() => {});
+  const open = (path: string, extra?: Record<string, string>) => () => navigate(withCurrentQuery(path, extra));
+
+  return {
+    view: gated(open(`/vault/${encodeURIComponent(item.id)}`)),
+    edit: gated(open(`/vault/${encodeURIComponent(item.id)}/edit`)),
+    clone: gated(open('/vault/new', { clone: item.id })),
+    copyUsername: copy('username'),
+    copyPassword: gated(copy('password')),
+    copyVerificationCode: gated(copy('totp')),
+    copyNumber: gated(copy('number')),
+    copySecurityCode: gated(copy('code')),
+    copyNote: gated(copy('notes')),
+    launch: () => run(() => invoke('item_launch', { id: item.id })).then(() => {}),
+    toggleFavorite: () =>
+      run(async () => {
+        await invoke('item_toggle_favorite', { id: item.id });
+        await toast(item.favorite ? 'Item removed from favorites' : 'Item added to favorites');
+      }).then(() => {}),
+    remove: async () => {
+      if (!(await repromptGate(item))) return false;
+      const permanent = inTrash(item);
+      const texts = permanent ? removal.permanent : removal.trash;
+      const confirmed = await confirmAction({ title: texts.title, body: texts.body, confirmLabel: 'Delete', danger: true });
+      if (!confirmed) return false;
+      return run(async () => {
+        await invoke('item_delete', { id: item.id, permanent });
+        await toast(texts.done);
+      });
+    },
+    restore: () =>
+      run(async () => {
+        await invoke('item_restore', { id: item.id });
+        await toast('Item restored');
+      }).then(() => {}),
+  };
+}

@@ -1,0 +1,58 @@
+import { beforeEach, describe, expect, it } from 'vitest';
+
+import { navigate } from '../shell/routing';
+import { chooseFilter, chooseScope, currentVaultAddress, withCurrentQuery, writeSearch } from './vault_address';
+import { newItemPresets } from './new_item';
+
+const here = () => window.location.hash;
+
+describe('the vault address', () => {
+  beforeEach(() => navigate('/vault/item-1?v=org-a&f=favorites&q=git&x=1'));
+
+  it('reads scope, filter and search with their defaults', () => {
+    expect(currentVaultAddress()).toEqual({ scope: 'org-a', filter: 'favorites', search: 'git' });
+    navigate('/vault');
+    expect(currentVaultAddress()).toEqual({ scope: 'all', filter: null, search: '' });
+  });
+
+  it('carries the whole query string to another route', () => {
+    expect(withCurrentQuery('/vault/new', { type: '3' })).toBe('/vault/new?v=org-a&f=favorites&q=git&x=1&type=3');
+  });
+
+  it('choosing a filter keeps the scope, drops the search and closes the item', () => {
+    chooseFilter('trash');
+    expect(here()).toBe('#/vault?v=org-a&f=trash');
+    chooseFilter(null);
+    expect(here()).toBe('#/vault?v=org-a');
+  });
+
+  it('choosing a scope drops filter and search, keeps the rest and writes "all" as nothing', () => {
+    chooseScope('mine');
+    expect(here()).toBe('#/vault?v=mine&x=1');
+    chooseScope('all');
+    expect(here()).toBe('#/vault?x=1');
+  });
+
+  it('typing replaces the current entry and keeps the open item', () => {
+    const depth = window.history.length;
+    writeSearch('gith');
+    writeSearch('');
+    expect(window.history.length).toBe(depth);
+    expect(here()).toBe('#/vault/item-1?v=org-a&f=favorites&x=1');
+  });
+});
+
+describe('newItemPresets', () => {
+  const organizations = ['org-a'];
+  it.each<[string, string, string | null, Record<string, string>]>([
+    ['no filter', 'all', null, {}],
+    ['one folder', 'all', 'folder:f1', { folderId: 'f1' }],
+    ['no folder', 'all', 'folder:none', {}],
+    ['a collection in an organisation scope', 'org-a', 'collection:c1', { collectionId: 'c1' }],
+    ['an organisation filter', 'all', 'org:org-b', { organizationId: 'org-b' }],
+    ['the organisation scope', 'org-a', 'favorites', { organizationId: 'org-a' }],
+    ['an unknown scope', 'org-gone', null, {}],
+  ])('%s', (_label, scope, filter, expected) => {
+    expect(newItemPresets({ scope, filter, search: '' }, organizations, 1)).toEqual({ type: '1', ...expected });
+  });
+});

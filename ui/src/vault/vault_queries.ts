@@ -1,0 +1,90 @@
+// The vault screen's queries to the core, asked again whenever the address or the vault changes.
+// A newer question always wins: an answer that arrives after a later one was asked is dropped.
+import { useEffect, useRef, useState } from 'preact/hooks';
+
+import { invoke } from '../bridge/invoke';
+import { vaultRevision } from '../store/store_mirror';
+import type { VaultAddress } from './vault_address';
+import type { VaultListAnswer, VaultSidebarAnswer } from './vault_commands';
+import './vault_commands';
+
+// Fetches `ask()` whenever one of `keys` changes; the answer stays until the next one arrives.
+function useLatestAnswer<T>(ask: () => Promise<T> | null, keys: unknown[]): T | null {
+  const [answer, setAnswer] = useState<T | null>(null);
+  const asked = useRef(0);
+  useEffect(() => {
+    const ticket = ++asked.current;
+    ask()
+      ?.then((result) => ticket === asked.current && setAnswer(result))
+      .catch(() => {});  // locked meanwhile: the route group changes anyway
+  }, keys);
+  return answer;
+}
+
+export function useVaultSidebar(scope: string): VaultSidebarAnswer | null {
+  const revision = vaultRevision.value;
+  return useLatestAnswer(() => invoke('vault_sidebar', { scope }), [scope, revision]);
+}
+
+export function listArgs(address: VaultAddress, filter: string | null = address.filter) {
+  return {
+    scope: address.scope,
+    ...(filter !== null ? { filter } : {}),
+    ...(address.search ? { search: address.search } : {}),
+  };
+}
+
+// The whole (short) list of one filter, e.g. the favourites of the overview.
+export function useShortList(address: VaultAddress, filter: string, limit: number): VaultListAnswer | null {
+  const revision = vaultRevision.value;
+  return useLatestAnswer(
+    () => invoke('vault_list', { ...listArgs({ ...address, search: '' }, filter), offset: 0, limit }),
+    [address.scope, filter, limit, revision],
+  );
+}
+
+// The list's header texts without rows, while `wanted`.
+export function useListHeader(address: VaultAddress, wanted: boolean): VaultListAnswer | null {
+  const revision = vaultRevision.value;
+  return useLatestAnswer(
+    () => (wanted ? invoke('vault_list', { ...listArgs(address), offset: 0, limit: 0 }) : null),
+    [wanted, address.scope, address.filter, address.search, revision],
+  );
+}
+
+export interface ListWindow {
+  answer: VaultListAnswer | null;
+  // Rows by position in the list, for the positions currently held.
+  rowAt(position: number): VaultListAnswer['rows'][number] | undefined;
+}
+
+// Keeps the rows of positions [first, last) (plus what is already held) in step with the address
+// and the vault; asks for a new slice only when the wanted range leaves the one held.
+export function useListWindow(address: VaultAddress, first: number, last: number, margin: number): ListWindow {
+  const revision = vaultRevision.value;
+  const [answer, setAnswer] = useState<VaultListAnswer | null>(null);
+  const asked = useRef(0);
+  const key = `${address.scope}\u0000${address.filter ?? ''}\u0000${address.search}\u0000${revision}`;
+  const heldKey = useRef('');
+  const held = answer && heldKey.current === key ? answer : null;
+  const covered =
+    held !== null && first >= held.offset && Math.min(last, held.total) <= held.offset + held.rows.length;
+
+  useEffect(() => {
+    if (covered) return;
+    const ticket = ++asked.current;
+    const offset = Math.max(0, first - margin);
+    invoke('vault_list', { ...listArgs(address), offset, limit: last - first + 2 * margin })
+      .then((result) => {
+        if (ticket !== asked.current) return;
+        heldKey.current = key;
+        setAnswer(result);
+      })
+      .catch(() => {});
+  }, [key, covered, first, last, margin]);
+
+  return {
+    answer,
+    rowAt: (position) => (answer ? answer.rows[position - answer.offset] : undefined),
+  };
+}
