@@ -11,6 +11,7 @@ APT_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev webkit2gtk-driver
   xvfb xauth dbus gnome-keyring openssh-client openssl fonts-dejavu-core
+  xclip  # the end-to-end tests read the clipboard back
 )
 # The machine image may bring its own Node.js with npm; Debian's are only a fallback.
 if ! command -v npm >/dev/null; then APT_PACKAGES+=(nodejs npm); fi

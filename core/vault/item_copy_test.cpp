@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         CopyCase{"noNumberOnLogin", login(), "number", std::nullopt},
         CopyCase{"noPasswordOnCard", card(), "password", std::nullopt},
         CopyCase{"emptyNotes", card(), "notes", std::nullopt}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& testInfo) { return std::string(testInfo.param.label); });
 
 TEST(ItemCopy, RefusesAnUnknownFieldName) {
   EXPECT_THROW(itemCopy(login(), "privateKey", kNowMs), std::invalid_argument);

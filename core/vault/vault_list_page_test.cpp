@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TitleCase{"filterInScope", "mine", "folder:f-work", "", "Work"},
                       TitleCase{"missingFolder", "all", "folder:f-gone", "", "Folder"},
                       TitleCase{"malformedFilterIsNone", "all", "shelf:3", "", "Vault"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& testInfo) { return std::string(testInfo.param.label); });
 
 TEST_F(VaultListPageTest, AnswersTheRequestedSliceWithTheTotal) {
   auto page = vaultListPage(index, query("all", "", ""), 2, 2);

@@ -30,7 +30,7 @@ export function VaultList({ address, sidebar, openItemId, onAnswer, renderAround
   const [view, setView] = useState({ top: 0, height: 800 });
   const first = Math.floor(view.top / ROW_HEIGHT);
   const last = first + Math.ceil(view.height / ROW_HEIGHT) + 1;
-  const { answer, rowAt } = useListWindow(address, first, last, MARGIN_ROWS);
+  const { answer, answeredSearch, rowAt } = useListWindow(address, first, last, MARGIN_ROWS);
 
   useEffect(() => {
     if (answer) onAnswer(answer);
@@ -70,7 +70,7 @@ export function VaultList({ address, sidebar, openItemId, onAnswer, renderAround
   return (
     <>
       {around.before}
-      <div class="vault-list" ref={scroller} onScroll={measure}>
+      <div class="vault-list" ref={scroller} onScroll={measure} data-search={answeredSearch ?? undefined}>
         {answer?.total === 0 ? (
           around.empty
         ) : (

@@ -54,6 +54,8 @@ export function useListHeader(address: VaultAddress, wanted: boolean): VaultList
 
 export interface ListWindow {
   answer: VaultListAnswer | null;
+  // The search text the held answer was asked with (tests and the benchmark wait on it).
+  answeredSearch: string | null;
   // Rows by position in the list, for the positions currently held.
   rowAt(position: number): VaultListAnswer['rows'][number] | undefined;
 }
@@ -62,13 +64,12 @@ export interface ListWindow {
 // and the vault; asks for a new slice only when the wanted range leaves the one held.
 export function useListWindow(address: VaultAddress, first: number, last: number, margin: number): ListWindow {
   const revision = vaultRevision.value;
-  const [answer, setAnswer] = useState<VaultListAnswer | null>(null);
+  const [held, setHeld] = useState<{ answer: VaultListAnswer; key: string; search: string } | null>(null);
   const asked = useRef(0);
   const key = `${address.scope}\u0000${address.filter ?? ''}\u0000${address.search}\u0000${revision}`;
-  const heldKey = useRef('');
-  const held = answer && heldKey.current === key ? answer : null;
+  const current = held?.key === key ? held.answer : null;
   const covered =
-    held !== null && first >= held.offset && Math.min(last, held.total) <= held.offset + held.rows.length;
+    current !== null && first >= current.offset && Math.min(last, current.total) <= current.offset + current.rows.length;
 
   useEffect(() => {
     if (covered) return;
@@ -76,15 +77,15 @@ export function useListWindow(address: VaultAddress, first: number, last: number
     const offset = Math.max(0, first - margin);
     invoke('vault_list', { ...listArgs(address), offset, limit: last - first + 2 * margin })
       .then((result) => {
-        if (ticket !== asked.current) return;
-        heldKey.current = key;
-        setAnswer(result);
+        if (ticket === asked.current) setHeld({ answer: result, key, search: address.search });
       })
       .catch(() => {});
   }, [key, covered, first, last, margin]);
 
+  const answer = held?.answer ?? null;
   return {
     answer,
+    answeredSearch: held?.search ?? null,
     rowAt: (position) => (answer ? answer.rows[position - answer.offset] : undefined),
   };
 }
