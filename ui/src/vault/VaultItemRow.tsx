@@ -3,9 +3,11 @@
 import { KeyRound, Paperclip, Star } from 'lucide-preact';
 
 import { Menu } from '../components/Menu';
+import { settings } from '../store/store_mirror';
 import { itemActions } from './item_actions';
 import { itemMenu } from './item_menu';
 import { ItemIcon } from './ItemIcon';
+import { TotpChip } from './totp/TotpChip';
 import { CipherType, inTrash, type VaultRow } from './vault_row';
 
 export const ROW_HEIGHT = 64;
@@ -16,13 +18,19 @@ export interface VaultItemRowProps {
   organizationName: string | null;
   selected: boolean;
   top: number;
+  // In the "totp" filter the code chip shows at every width.
+  chipAlways: boolean;
 }
 
 export function showsCopyPassword(row: VaultRow): boolean {
   return row.type === CipherType.Login && row.hasPassword && !inTrash(row) && row.viewPassword;
 }
 
-export function VaultItemRow({ row, organizationName, selected, top }: VaultItemRowProps) {
+export function showsCodeChip(row: VaultRow): boolean {
+  return settings.value.showTotpOnList !== false && row.hasTotp && !inTrash(row) && row.reprompt === 0;
+}
+
+export function VaultItemRow({ row, organizationName, selected, top, chipAlways }: VaultItemRowProps) {
   const actions = itemActions(row);
   const secondLine = organizationName !== null || row.subtitle !== '';
   return (
@@ -57,6 +65,7 @@ export function VaultItemRow({ row, organizationName, selected, top }: VaultItem
         )}
       </div>
       <div class="vault-row-actions" onClick={(event) => event.stopPropagation()} onKeyDown={(event) => event.stopPropagation()}>
+        {showsCodeChip(row) && <TotpChip itemId={row.id} always={chipAlways} />}
         {showsCopyPassword(row) && (
           <button type="button" class="icon-btn vault-row-copy" title="Copy password" aria-label="Copy password" onClick={() => void actions.copyPassword()}>
             <KeyRound size={18} />

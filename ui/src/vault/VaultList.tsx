@@ -63,6 +63,7 @@ export function VaultList({ address, sidebar, openItemId, onAnswer, renderAround
         organizationName={badgeName(sidebar, answer.scope, row.organizationId)}
         selected={row.id === openItemId}
         top={position * ROW_HEIGHT}
+        chipAlways={answer.filter === 'totp'}
       />,
     );
   }

@@ -52,6 +52,7 @@ function Favorites({ address, sidebar, openItemId }: { address: VaultAddress; si
             organizationName={badgeName(sidebar, sidebar.scope, row.organizationId)}
             selected={row.id === openItemId}
             top={position * ROW_HEIGHT}
+            chipAlways={false}
           />
         ))}
       </div>

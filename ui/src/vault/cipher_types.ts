@@ -24,10 +24,6 @@ export function cipherTypeLabels(type: number): CipherTypeLabels | undefined {
   return cipherTypeOrder.find((labels) => labels.type === type);
 }
 
-export function lowerCaseTypeLabel(type: number): string {
-  return cipherTypeLabels(type)?.lowerCaseLabel ?? 'item';
-}
-
 export function typeIcon(type: number, size: number) {
   return createElement(cipherTypeLabels(type)?.icon ?? KeyRound, { size, 'aria-hidden': 'true' });
 }

@@ -1,7 +1,6 @@
 // One line of the item list as the core's index answers it: what the row, its marks, its menu
 // and its buttons need, never the item's secrets.
 export const CipherType = { Login: 1, SecureNote: 2, Card: 3, Identity: 4, SshKey: 5 } as const;
-export const REPROMPT_PASSWORD = 1;
 
 // What the per-item actions and the item menu need to know about an item. The item view passes
 // the same facts for the item it shows.

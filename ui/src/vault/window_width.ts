@@ -4,7 +4,6 @@ import { signal } from '@preact/signals';
 
 export const SIDEBAR_MIN_WIDTH = 1024;
 export const DETAIL_PANE_MIN_WIDTH = 768;
-export const LIST_CHIP_MIN_WIDTH = 640;
 
 export const windowWidth = signal(window.innerWidth);
 
