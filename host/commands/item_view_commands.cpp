@@ -6,6 +6,7 @@
 #include "commands/host_commands.h"
 #include "generators/totp.h"
 #include "platform/file_dialogs.h"
+#include "vault/cipher_summary.h"
 #include "vault/item_display.h"
 #include "vault/vault_actions.h"
 
@@ -48,7 +49,12 @@ void registerItemQueries(CommandTable& table, AppCore& core) {
   table.addOnUiThread("vault_item", {required("id", ArgType::String)}, [&core](const json& args) {
     const auto vault = currentVault(core);
     const CipherView* item = vault->vault().findCipher(text(args, "id"));
-    return item ? json(itemDisplayJson(vault->vault(), *item)) : json(nullptr);
+    if (!item) return json(nullptr);
+    json display = itemDisplayJson(vault->vault(), *item);
+    const auto website = launchableUri(*item);
+    const auto icon = website ? iconUrl(core.api().serverUrl(), *website) : std::nullopt;
+    display["iconUrl"] = icon ? json(*icon) : json(nullptr);
+    return display;
   });
   table.addOnUiThread("vault_item_secret", {required("id", ArgType::String), required("name", ArgType::String)},
                       [&core](const json& args) {

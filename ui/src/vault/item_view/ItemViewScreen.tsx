@@ -1,4 +1,163 @@
-// The item view shown in the vault screen's detail pane for /vault/<id>.
+// The item view shown in the vault screen's detail pane for /vault/<id>: one decrypted item,
+// section by section, behind the master-password re-prompt when the item asks for it.
+import { useEffect, useState } from 'preact/hooks';
+import { FileQuestion } from 'lucide-preact';
+
+import { Button } from '../../components/Button';
+import { Menu } from '../../components/Menu';
+import { EmptyState } from '../../components/EmptyState';
+import { ScreenHeader } from '../../components/ScreenHeader';
+import { repromptGate } from '../../components/reprompt_gate';
+import { navigate } from '../../shell/routing';
+import { itemActions } from '../item_actions';
+import { itemMenu } from '../item_menu';
+import { withCurrentQuery } from '../vault_address';
+import { type ItemFacts, inTrash } from '../vault_row';
+import { AttachmentsSection } from './AttachmentsSection';
+import { CollectionsDialog, MoveToOrganizationDialog } from './CollectionDialogs';
+import type { ExposedState } from './ExposedCheck';
+import {
+  Banners,
+  CardSection,
+  CustomFieldsSection,
+  DetailsSection,
+  HistorySection,
+  IdentitySections,
+  LoginSection,
+  NotesSection,
+  RepromptNote,
+  SshKeySection,
+  WebsitesSection,
+} from './item_body';
+import type { ItemDisplay } from './item_commands';
+import { showsAttachments, viewMenu, viewTitle } from './item_view_rules';
+import { PasswordHistoryDialog } from './PasswordHistoryDialog';
+import { useItem } from './use_item';
+import './item_view.css';
+
+type OpenDialog = 'passwordHistory' | 'collections' | 'move' | null;
+
+const backToList = (replace = false) => navigate(withCurrentQuery('/vault'), { replace });
+
+export function itemFacts(item: ItemDisplay): ItemFacts {
+  return {
+    id: item.id,
+    type: item.type,
+    reprompt: item.reprompt,
+    favorite: item.favorite,
+    organizationId: item.organizationId,
+    deletedDate: item.deletedDate,
+    edit: item.edit,
+    viewPassword: item.viewPassword,
+    hasUsername: (item.login?.username ?? '') !== '',
+    hasPassword: item.login?.hasPassword ?? false,
+    hasTotp: item.login?.hasTotp ?? false,
+    hasCardNumber: item.card?.hasNumber ?? false,
+    hasCardCode: item.card?.hasCode ?? false,
+    hasNotes: item.notes !== '',
+    launchUri: item.launchUri,
+  };
+}
+
+// Whether the re-prompt gate has passed for `id`; a cancelled prompt goes back to the list.
+function useGate(id: string, item: ItemDisplay | null | undefined): boolean {
+  const [passed, setPassed] = useState<string | null>(null);
+  const present = item !== undefined && item !== null;
+  useEffect(() => {
+    if (!present || passed === id) return;
+    let current = true;
+    void repromptGate({ id, reprompt: item.reprompt }).then((ok) => {
+      if (!current) return;
+      if (ok) setPassed(id);
+      else backToList(true);
+    });
+    return () => {
+      current = false;
+    };
+  }, [id, present]);
+  return passed === id;
+}
+
 export function ItemViewScreen({ id }: { id: string }) {
-  return <section data-item-id={id} />;
+  const item = useItem(id);
+  const passed = useGate(id, item);
+  if (item === null) {
+    return (
+      <section class="item-view" data-item-id={id}>
+        <ScreenHeader title="Item" onBack={() => backToList()} />
+        <EmptyState icon={<FileQuestion size={40} aria-hidden="true" />} title="Item not found" body="This item may have been deleted." />
+      </section>
+    );
+  }
+  if (item === undefined || !passed) return <section class="item-view" data-item-id={id} />;
+  return <ItemView key={id} item={item} />;
+}
+
+function ItemView({ item }: { item: ItemDisplay }) {
+  const [dialog, setDialog] = useState<OpenDialog>(null);
+  const [exposed, setExposed] = useState<ExposedState>({ state: 'idle' });
+  const facts = itemFacts(item);
+  const actions = itemActions(facts);
+  const close = () => setDialog(null);
+  const menu = viewMenu(
+    item,
+    itemMenu(facts, actions),
+    {
+      moveToOrganization: { label: 'Move to organization', action: () => setDialog('move') },
+      collections: { label: 'Collections', action: () => setDialog('collections') },
+    },
+    item.organizationChoices.length > 0,
+  );
+  const remove = async () => {
+    if (await actions.remove()) backToList();
+  };
+
+  return (
+    <section class="item-view" data-item-id={item.id}>
+      <ScreenHeader
+        title={viewTitle(item.type)}
+        onBack={() => backToList()}
+        actions={
+          <>
+            {inTrash(item) ? (
+              <Button size="sm" onClick={() => void actions.restore()}>
+                Restore
+              </Button>
+            ) : (
+              item.edit && (
+                <Button size="sm" onClick={() => void actions.edit()}>
+                  Edit
+                </Button>
+              )
+            )}
+            <Menu items={menu} />
+          </>
+        }
+      />
+      <div class="item-view-body">
+        <Banners item={item} />
+        <DetailsSection item={item} onToggleFavorite={() => void actions.toggleFavorite()} />
+        <LoginSection item={item} exposed={exposed} onExposed={setExposed} />
+        <WebsitesSection item={item} />
+        <CardSection item={item} />
+        <IdentitySections item={item} />
+        <SshKeySection item={item} />
+        <NotesSection item={item} />
+        <CustomFieldsSection item={item} />
+        {showsAttachments(item) && <AttachmentsSection item={item} />}
+        <HistorySection item={item} onShowPasswordHistory={() => setDialog('passwordHistory')} />
+        <RepromptNote item={item} />
+        {item.edit && (
+          <div class="item-view-delete">
+            <Button variant="danger" onClick={() => void remove()}>
+              {inTrash(item) ? 'Delete permanently' : 'Delete'}
+            </Button>
+          </div>
+        )}
+      </div>
+      <PasswordHistoryDialog item={item} open={dialog === 'passwordHistory'} onClose={close} />
+      {item.organizationId !== null && <CollectionsDialog item={item} open={dialog === 'collections'} onClose={close} />}
+      {item.organizationId === null && <MoveToOrganizationDialog item={item} open={dialog === 'move'} onClose={close} />}
+    </section>
+  );
 }

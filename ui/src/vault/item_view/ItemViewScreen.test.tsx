@@ -1,0 +1,140 @@
+import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/preact';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+
+import { pendingPassword } from '../../components/ask_master_password';
+import { clearRepromptMemory } from '../../components/reprompt_gate';
+import { currentLocation } from '../../shell/routing';
+import { installFakeHost, type FakeHandler } from '../../testing/fake_host';
+import type { ItemDisplay } from './item_commands';
+import { ItemViewScreen } from './ItemViewScreen';
+import { displayItem } from './test_items';
+
+async function settle() {
+  await act(async () => {
+    for (let i = 0; i < 5; i++) await Promise.resolve();
+  });
+}
+
+async function showItem(item: ItemDisplay | null, handlers: Record<string, FakeHandler> = {}) {
+  const host = installFakeHost({ vault_item: () => item, totp_codes: () => ({}), ...handlers });
+  render(<ItemViewScreen id={item?.id ?? 'missing'} />);
+  await settle();
+  return host;
+}
+
+const TRASHED = '2026-03-01T00:00:00.000Z';
+
+describe('ItemViewScreen', () => {
+  afterEach(() => {
+    cleanup();
+    clearRepromptMemory();
+    vi.unstubAllGlobals();
+  });
+
+  it('reports an item that is not in the vault', async () => {
+    await showItem(null);
+    expect(screen.getByText('Item')).toBeTruthy();
+    expect(screen.getByText('Item not found')).toBeTruthy();
+    expect(screen.getByText('This item may have been deleted.')).toBeTruthy();
+  });
+
+  it('reveals the password only on Show and hides it again', async () => {
+    const host = await showItem(displayItem(), { vault_item_secret: () => 'hunter2' });
+    expect(screen.getByText('••••••••')).toBeTruthy();
+    fireEvent.click(screen.getByLabelText('Show'));
+    await settle();
+    expect(host.callsOf('vault_item_secret')).toEqual([{ id: 'item-1', name: 'password' }]);
+    const shown = () => document.querySelector('.password-text')?.textContent;
+    await waitFor(() => expect(shown()).toBe('hunter2'));
+    fireEvent.click(screen.getByLabelText('Hide'));
+    expect(shown()).toBeUndefined();
+    expect(screen.getByText('••••••••')).toBeTruthy();
+    fireEvent.click(screen.getByLabelText('Copy password'));
+    expect(host.callsOf('copy_item_secret')).toEqual([{ id: 'item-1', name: 'password', label: 'Password' }]);
+  });
+
+  it('keeps password and hidden fields masked without buttons when the password may not be seen', async () => {
+    await showItem(
+      displayItem({
+        viewPassword: false,
+        login: { username: 'jane', hasPassword: true, hasTotp: true, passwordRevisionDate: null, uris: [], hasPasskey: false },
+        fields: [{ name: 'PIN', value: '', hasValue: true, type: 1, linkedId: null }],
+        passwordHistory: ['2026-01-01T00:00:00.000Z'],
+      }),
+      { totp_codes: () => ({ 'item-1': { code: '123456', period: 30, remaining: 20 } }) },
+    );
+    expect(screen.getAllByText('••••••••')).toHaveLength(2);
+    expect(screen.queryByLabelText('Show')).toBeNull();
+    expect(screen.queryByLabelText('Copy password')).toBeNull();
+    expect(screen.queryByText('Check if password has been exposed')).toBeNull();
+    expect(screen.queryByText(/Password history/)).toBeNull();
+    expect(await screen.findByText('123 456')).toBeTruthy();
+  });
+
+  it('shows an item in the trash as such', async () => {
+    await showItem(displayItem({ deletedDate: TRASHED }));
+    expect(screen.getByText('This item is in the trash. Restore it to make changes.')).toBeTruthy();
+    expect(screen.getByText('Restore')).toBeTruthy();
+    expect(screen.queryByText('Edit')).toBeNull();
+    expect(screen.queryByLabelText('Favorite')).toBeNull();
+    expect(screen.queryByText('Attachments')).toBeNull();
+    expect(screen.getByText('Delete permanently')).toBeTruthy();
+  });
+
+  it('shows card details, a vanished folder, linked fields and the history texts', async () => {
+    await showItem(
+      displayItem({
+        type: 3,
+        login: null,
+        folderId: 'gone',
+        card: { cardholderName: 'Jane Doe', brand: 'Visa', expMonth: '3', expYear: '2030', hasNumber: true, hasCode: true },
+        fields: [{ name: 'Linked thing', value: '', hasValue: false, type: 3, linkedId: 102 }],
+      }),
+    );
+    expect(screen.getByText('View card')).toBeTruthy();
+    expect(screen.getByText('03 / 2030')).toBeTruthy();
+    expect(screen.getByText('—')).toBeTruthy();
+    expect(screen.getByText('Linked: #102')).toBeTruthy();
+    expect(screen.getAllByLabelText('Show')).toHaveLength(2);
+    expect(screen.getByText(/^Last edited: /)).toBeTruthy();
+  });
+
+  it('shows the breach count with digit grouping, and brings the link back after a failure', async () => {
+    let answer: () => unknown = () => 1234567;
+    const host = await showItem(displayItem(), { exposed_count: () => answer() });
+    fireEvent.click(screen.getByText('Check if password has been exposed'));
+    await settle();
+    expect(screen.getByText(`Exposed ${(1234567).toLocaleString()} times`)).toBeTruthy();
+
+    cleanup();
+    answer = () => {
+      throw new Error('Could not reach Have I Been Pwned');
+    };
+    render(<ItemViewScreen id="item-1" />);
+    await settle();
+    fireEvent.click(screen.getByText('Check if password has been exposed'));
+    await settle();
+    expect(host.callsOf('toast')).toContainEqual({ message: 'Could not reach Have I Been Pwned', kind: 'error' });
+    expect(screen.getByText('Check if password has been exposed')).toBeTruthy();
+  });
+
+  it('shows nothing of a protected item until the prompt passes; cancelling goes back to the list', async () => {
+    installFakeHost({ vault_item: () => displayItem({ reprompt: 1 }), totp_codes: () => ({}) });
+    currentLocation.value = { path: '/vault/item-1', query: new URLSearchParams('f=favorites') };
+    render(<ItemViewScreen id="item-1" />);
+    await settle();
+    expect(screen.queryByText('Item details')).toBeNull();
+    await act(async () => pendingPassword.value?.answer(null));
+    await settle();
+    expect(currentLocation.value.path).toBe('/vault');
+    expect(currentLocation.value.query.get('f')).toBe('favorites');
+    cleanup();
+
+    render(<ItemViewScreen id="item-1" />);
+    await settle();
+    await act(async () => pendingPassword.value?.answer('master'));
+    await settle();
+    expect(screen.getByText('Item details')).toBeTruthy();
+    expect(screen.getByText('Master password re-prompt is enabled for this item.')).toBeTruthy();
+  });
+});
