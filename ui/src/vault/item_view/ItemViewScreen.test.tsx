@@ -99,6 +99,37 @@ describe('ItemViewScreen', () => {
     expect(screen.getByText(/^Last edited: /)).toBeTruthy();
   });
 
+  it.each([
+    [
+      'an SSH key, whose three rows show even when empty',
+      displayItem({ type: 5, login: null, sshKey: { publicKey: '', keyFingerprint: '', hasPrivateKey: false } }),
+      ['View SSH key', 'SSH key', 'Private key', 'Public key', 'Fingerprint'],
+      ['Login credentials'],
+    ],
+    [
+      'a secure note, whose notes stand under "Note"',
+      displayItem({ type: 2, login: null, notes: 'line one\nline two' }),
+      ['View note', 'Note', 'Notes'],
+      ['Additional options', 'Login credentials'],
+    ],
+    [
+      'a login with notes and websites',
+      displayItem({ notes: 'remember', login: { username: '', hasPassword: false, hasTotp: false, passwordRevisionDate: null, uris: [{ uri: 'example.com' }], hasPasskey: false } }),
+      ['Additional options', 'Autofill options', 'Website', 'Launch'],
+      ['Login credentials', 'Note'],
+    ],
+    [
+      'an identity without a first address line, city or country',
+      displayItem({ type: 4, login: null, identity: { firstName: 'Jane', lastName: 'Doe', address2: 'Flat 2', email: 'jane@example.com' } }),
+      ['Personal details', 'Name', 'Jane Doe', 'Email'],
+      ['Address', 'Company'],
+    ],
+  ])('shows the sections of %s', async (_, item, shown, absent) => {
+    await showItem(item);
+    for (const text of shown) expect(screen.queryAllByText(text).length + screen.queryAllByLabelText(text).length).toBeGreaterThan(0);
+    for (const text of absent) expect(screen.queryByText(text)).toBeNull();
+  });
+
   it('shows the breach count with digit grouping, and brings the link back after a failure', async () => {
     let answer: () => unknown = () => 1234567;
     const host = await showItem(displayItem(), { exposed_count: () => answer() });
