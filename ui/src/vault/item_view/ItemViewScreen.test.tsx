@@ -4,6 +4,7 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import { pendingPassword } from '../../components/ask_master_password';
 import { clearRepromptMemory } from '../../components/reprompt_gate';
 import { currentLocation } from '../../shell/routing';
+import { vaultRevision } from '../../store/store_mirror';
 import { installFakeHost, type FakeHandler } from '../../testing/fake_host';
 import type { ItemDisplay } from './item_commands';
 import { ItemViewScreen } from './ItemViewScreen';
@@ -17,7 +18,7 @@ async function settle() {
 
 async function showItem(item: ItemDisplay | null, handlers: Record<string, FakeHandler> = {}) {
   const host = installFakeHost({ vault_item: () => item, totp_codes: () => ({}), ...handlers });
-  render(<ItemViewScreen id={item?.id ?? 'missing'} />);
+  render(<ItemViewScreen id={item?.id ?? 'item-1'} />);
   await settle();
   return host;
 }
@@ -36,6 +37,18 @@ describe('ItemViewScreen', () => {
     expect(screen.getByText('Item')).toBeTruthy();
     expect(screen.getByText('Item not found')).toBeTruthy();
     expect(screen.getByText('This item may have been deleted.')).toBeTruthy();
+  });
+
+  it('asks again when the vault changes, and reports an item deleted meanwhile', async () => {
+    let item: ItemDisplay | null = displayItem();
+    await showItem(null, { vault_item: () => item });
+    expect(screen.getByText('Item details')).toBeTruthy();
+    item = null;
+    await act(async () => {
+      vaultRevision.value += 1;
+    });
+    await settle();
+    expect(screen.getByText('Item not found')).toBeTruthy();
   });
 
   it('reveals the password only on Show and hides it again', async () => {
