@@ -61,6 +61,30 @@ describe('App', () => {
     expect(screen.getAllByRole('button', { name: 'Settings' })[0]?.getAttribute('aria-current')).toBe('page');
   });
 
+  it('keeps the spinner while a locked account tries its automatic unlock, then shows the vault', async () => {
+    window.location.hash = '#/vault';
+    let settleAutoUnlock: () => void = () => {};
+    vi.stubGlobal('hostIpc', {
+      invoke: (command: string) => {
+        if (command === 'store_snapshot') return Promise.resolve({ status: 'locked' });
+        if (command === 'try_auto_unlock') return new Promise<void>((resolve) => (settleAutoUnlock = resolve));
+        return Promise.resolve(null);
+      },
+    });
+    vi.stubGlobal('matchMedia', () => ({ matches: false, addEventListener() {}, removeEventListener() {} }));
+    render(<App />);
+    await waitFor(() => expect(status.value).toBe('locked'));
+    expect(screen.getByRole('progressbar')).toBeTruthy();
+    expect(document.querySelector('[data-route-group]')).toBeNull();
+
+    await act(() => {
+      sendHostEvent('store', { fields: { status: 'unlocked' } });
+      settleAutoUnlock();
+    });
+    await waitFor(() => expect(document.querySelector('[data-route-group="unlocked"]')).toBeTruthy());
+    expect(document.querySelector('[data-route-group="locked"]')).toBeNull();
+  });
+
   it('tells the host once the first screen is drawn', async () => {
     const host = installFakeHost({ status: 'loggedOut' });
     render(<App />);

@@ -31,9 +31,12 @@ export function App() {
     let stopMirror: (() => void) | undefined;
     let stopped = false;
     startStoreMirror()
-      .then((stop) => {
-        if (stopped) stop();
-        else stopMirror = stop;
+      .then(async (stop) => {
+        if (stopped) return stop();
+        stopMirror = stop;
+        // Once per start, before any screen: a "Never" account opens straight into the vault,
+        // with nothing but the spinner before it.
+        if (status.peek() === 'locked') await invoke('try_auto_unlock').catch(() => {});
       })
       .catch((error: unknown) => console.error('Store unavailable', error))
       .finally(() => {
