@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# `make run`: starts the bundled local server, opens Zandrel against it, and stops the server
-# when the window closes.
+# `make run`: starts the bundled local server (seeding the demo account on its first start), opens
+# Zandrel against it, and stops the server when the window closes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${1:-build}
@@ -12,6 +12,8 @@ if [[ ! -x "$APP" ]]; then
 fi
 
 DATA="$BUILD/devserver-data"
+DEMO_EMAIL="demo@zandrel.test"
+DEMO_PASSWORD="Demo-Vault-Passphrase-1"
 mkdir -p "$DATA"
 server_out=$(mktemp)
 python3 devserver/server.py --port 0 --data "$DATA" >"$server_out" &
@@ -29,4 +31,18 @@ done
 [[ -n "$url" ]] || { echo "The local server did not say where it listens." >&2; exit 1; }
 
 echo "Local server at $url"
+
+# The first start fills the bundled server with the demo account (see the README); later starts
+# leave its data as the user left it.
+SEEDER="$BUILD/tools/demo_seed/zandrel-demo-seed"
+SEEDED_MARK="$DATA/demo-account-seeded"
+if [[ ! -e "$SEEDED_MARK" ]]; then
+  echo "Creating the demo account $DEMO_EMAIL on the local server…"
+  if "$SEEDER" --server "$url" --email "$DEMO_EMAIL" --password "$DEMO_PASSWORD" >/dev/null; then
+    touch "$SEEDED_MARK"
+  else
+    echo "The demo account could not be created; the app starts anyway." >&2
+  fi
+fi
+
 "$APP" --server "$url"

@@ -1,0 +1,26 @@
+#pragma once
+// The demo vault: one account holding an item of every kind, in folders, an organisation with
+// collections, the trash, an attachment and a send, so that anyone (and every end-to-end test)
+// starts from the same known content. Everything goes through the core's own server client and
+// encryption.
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace zandrel::demo {
+
+struct SeedOptions {
+  std::string serverUrl;
+  std::string email;
+  std::string password;
+  bool fastKdf = false;  // Argon2id with 2 passes over 15 MiB in 1 lane, for quick tests
+  int extraLogins = 0;   // generated logins imported in bulk, for large-vault measurements
+};
+
+// Registers the account and fills it; an account that already exists is only signed in and
+// read, never changed. Either way gives the manifest:
+// {email, password, userId, organizationId, folders:{name:id}, collections:{name:id},
+//  items:{name:id}, sendId}.
+nlohmann::ordered_json seedDemoVault(const SeedOptions& options);
+
+}  // namespace zandrel::demo
