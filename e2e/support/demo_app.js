@@ -1,0 +1,52 @@
+// A fresh bundled server holding the demo vault, a driven window pointed at it with a profile of
+// its own, and the sign-in through the login screen that vault tests start from.
+import { mkdtemp, rm } from 'node:fs/promises';
+import os from 'node:os';
+import path from 'node:path';
+
+import { By, until } from 'selenium-webdriver';
+
+import { startApp } from './app_session.js';
+import { DEMO_EMAIL, DEMO_PASSWORD, seedDemo, startDevserver } from './devserver.js';
+
+// → {server, manifest, driver, stop()}, with the window on its signed-out screen. `extraArgs`
+// gives more arguments for the window, given the server's address.
+export async function startDemoApp(extraArgs = () => []) {
+  const server = await startDevserver();
+  let dataDir;
+  let app;
+  const stop = async () => {
+    await app?.stop();
+    await server.stop();
+    if (dataDir) await rm(dataDir, { recursive: true, force: true });
+  };
+  try {
+    const manifest = await seedDemo(server.url);
+    dataDir = await mkdtemp(path.join(os.tmpdir(), 'zandrel-e2e-profile-'));
+    app = await startApp(['--server', server.url, '--data-dir', dataDir, ...extraArgs(server.url)]);
+    await app.driver.wait(until.elementLocated(By.css('[data-route-group="loggedOut"]')), 20000);
+    return { server, manifest, driver: app.driver, stop };
+  } catch (error) {
+    await stop();
+    throw error;
+  }
+}
+
+// The input a field's label names.
+export async function fieldLabelled(driver, text) {
+  const label = await driver.wait(until.elementLocated(By.xpath(`//label[normalize-space()="${text}"]`)), 10000);
+  return driver.findElement(By.id(await label.getAttribute('for')));
+}
+
+async function buttonNamed(driver, text) {
+  return driver.wait(until.elementLocated(By.xpath(`//button[normalize-space()="${text}"]`)), 10000);
+}
+
+// Signs in as the demo account and waits for the vault.
+export async function signInToDemo(driver) {
+  await (await fieldLabelled(driver, 'Email address')).sendKeys(DEMO_EMAIL);
+  await (await buttonNamed(driver, 'Continue')).click();
+  await (await fieldLabelled(driver, 'Master password')).sendKeys(DEMO_PASSWORD);
+  await (await buttonNamed(driver, 'Log in with master password')).click();
+  await driver.wait(until.elementLocated(By.css('[data-route-group="unlocked"]')), 30000);
+}
