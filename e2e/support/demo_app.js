@@ -7,6 +7,7 @@ import path from 'node:path';
 import { By, until } from 'selenium-webdriver';
 
 import { startApp } from './app_session.js';
+import { logIn } from './auth_screens.js';
 import { DEMO_EMAIL, DEMO_PASSWORD, seedDemo, startDevserver } from './devserver.js';
 
 // → {server, manifest, driver, stop()}, with the window on its signed-out screen. `extraArgs`
@@ -32,21 +33,7 @@ export async function startDemoApp(extraArgs = () => []) {
   }
 }
 
-// The input a field's label names.
-export async function fieldLabelled(driver, text) {
-  const label = await driver.wait(until.elementLocated(By.xpath(`//label[normalize-space()="${text}"]`)), 10000);
-  return driver.findElement(By.id(await label.getAttribute('for')));
-}
-
-async function buttonNamed(driver, text) {
-  return driver.wait(until.elementLocated(By.xpath(`//button[normalize-space()="${text}"]`)), 10000);
-}
-
-// Signs in as the demo account and waits for the vault.
+// Signs in as the demo account through the login screen and waits for the vault.
 export async function signInToDemo(driver) {
-  await (await fieldLabelled(driver, 'Email address')).sendKeys(DEMO_EMAIL);
-  await (await buttonNamed(driver, 'Continue')).click();
-  await (await fieldLabelled(driver, 'Master password')).sendKeys(DEMO_PASSWORD);
-  await (await buttonNamed(driver, 'Log in with master password')).click();
-  await driver.wait(until.elementLocated(By.css('[data-route-group="unlocked"]')), 30000);
+  await logIn(driver, DEMO_EMAIL, DEMO_PASSWORD);
 }

@@ -11,7 +11,8 @@ import { after, before, describe, test } from 'node:test';
 import { By, until } from 'selenium-webdriver';
 
 import { artifactsDir, withScreenshot } from '../support/app_session.js';
-import { fieldLabelled, signInToDemo, startDemoApp } from '../support/demo_app.js';
+import { typeInto } from '../support/auth_screens.js';
+import { signInToDemo, startDemoApp } from '../support/demo_app.js';
 import { DEMO_PASSWORD } from '../support/devserver.js';
 
 const GITHUB_TOTP_KEY = 'JBSWY3DPEHPK3PXP';
@@ -178,7 +179,7 @@ describe('the item view', { timeout: 300000 }, () => {
       await openItem(driver(), manifest.items.Bank);
       await waitForText(driver(), 'Master password re-prompt', DIALOG);
       assert.equal((await driver().findElements(By.xpath(`${VIEW}${textXpath('Item details')}`))).length, 0);
-      await (await fieldLabelled(driver(), 'Master password')).sendKeys(DEMO_PASSWORD);
+      await typeInto(driver(), 'Master password', DEMO_PASSWORD);
       await click(driver(), button('Confirm', DIALOG));
       await waitForText(driver(), 'Item details', VIEW);
       await waitForText(driver(), 'Master password re-prompt is enabled for this item.', VIEW);
