@@ -6,6 +6,7 @@ import { useEffect, useLayoutEffect, useRef, useState } from 'preact/hooks';
 import type { VaultAddress } from './vault_address';
 import type { VaultListAnswer, VaultSidebarAnswer } from './vault_commands';
 import { useListWindow } from './vault_queries';
+import type { VaultRow } from './vault_row';
 import { ROW_HEIGHT, VaultItemRow } from './VaultItemRow';
 
 const MARGIN_ROWS = 20;
@@ -23,6 +24,27 @@ export interface VaultListProps {
 export function badgeName(sidebar: VaultSidebarAnswer | null, scope: string, organizationId: string | null): string | null {
   if (!sidebar || organizationId === null || scope !== 'all' || sidebar.organizations.length === 0) return null;
   return sidebar.organizations.find((organization) => organization.id === organizationId)?.name ?? 'Organization';
+}
+
+export interface RowContext {
+  sidebar: VaultSidebarAnswer | null;
+  scope: string;
+  filter: string | null;
+  openItemId: string | null;
+}
+
+// The row at `position` of a list answered for `context`.
+export function listedRow(row: VaultRow, position: number, context: RowContext) {
+  return (
+    <VaultItemRow
+      key={row.id}
+      row={row}
+      organizationName={badgeName(context.sidebar, context.scope, row.organizationId)}
+      selected={row.id === context.openItemId}
+      top={position * ROW_HEIGHT}
+      chipAlways={context.filter === 'totp'}
+    />
+  );
 }
 
 export function VaultList({ address, sidebar, openItemId, onAnswer, renderAround }: VaultListProps) {
@@ -56,16 +78,7 @@ export function VaultList({ address, sidebar, openItemId, onAnswer, renderAround
   for (let position = first; answer && position < Math.min(last, answer.total); position++) {
     const row = rowAt(position);
     if (!row) continue;
-    rows.push(
-      <VaultItemRow
-        key={row.id}
-        row={row}
-        organizationName={badgeName(sidebar, answer.scope, row.organizationId)}
-        selected={row.id === openItemId}
-        top={position * ROW_HEIGHT}
-        chipAlways={answer.filter === 'totp'}
-      />,
-    );
+    rows.push(listedRow(row, position, { sidebar, scope: answer.scope, filter: answer.filter, openItemId }));
   }
   // The note stays above the scrolling rows, so a row's position is its place in the list.
   return (

@@ -10,8 +10,8 @@ import { chooseFilter, chooseScope, type VaultAddress } from './vault_address';
 import type { VaultSidebarAnswer } from './vault_commands';
 import { useShortList } from './vault_queries';
 import { collectionGroups } from './VaultSidebar';
-import { badgeName } from './VaultList';
-import { ROW_HEIGHT, VaultItemRow } from './VaultItemRow';
+import { listedRow } from './VaultList';
+import { ROW_HEIGHT } from './VaultItemRow';
 
 // Favourites are few; the overview shows at most this many of them.
 const FAVORITES_SHOWN = 200;
@@ -45,16 +45,7 @@ function Favorites({ address, sidebar, openItemId }: { address: VaultAddress; si
   return (
     <OverviewSection title={`Favorites (${favorites.total})`}>
       <div class="vault-rows" role="list" aria-label="Favorites" style={{ height: favorites.rows.length * ROW_HEIGHT }}>
-        {favorites.rows.map((row, position) => (
-          <VaultItemRow
-            key={row.id}
-            row={row}
-            organizationName={badgeName(sidebar, sidebar.scope, row.organizationId)}
-            selected={row.id === openItemId}
-            top={position * ROW_HEIGHT}
-            chipAlways={false}
-          />
-        ))}
+        {favorites.rows.map((row, position) => listedRow(row, position, { sidebar, scope: sidebar.scope, filter: 'favorites', openItemId }))}
       </div>
     </OverviewSection>
   );
