@@ -14,7 +14,8 @@ export interface MenuItem {
 }
 
 export interface MenuProps {
-  items: MenuItem[];
+  // A function is called only when the menu opens, for menus drawn many times (list rows).
+  items: MenuItem[] | (() => MenuItem[]);
   label?: string;
   // What the round trigger shows; three dots when not given.
   trigger?: ComponentChildren;
@@ -28,7 +29,8 @@ export function Menu({ items, label = 'Options', trigger, triggerClass }: MenuPr
   const [open, setOpen] = useState<OpenState | null>(null);
   const triggerRef = useRef<HTMLButtonElement>(null);
   const listRef = useRef<HTMLDivElement>(null);
-  const visible = items.filter((item) => !item.hidden);
+  const visibleItems = () => (typeof items === 'function' ? items() : items).filter((item) => !item.hidden);
+  const visible = open ? visibleItems() : [];
 
   useEffect(() => {
     if (!open) return;
@@ -52,7 +54,7 @@ export function Menu({ items, label = 'Options', trigger, triggerClass }: MenuPr
     if (open) return setOpen(null);
     const box = triggerRef.current?.getBoundingClientRect();
     if (isNarrowWindow() || !box) return setOpen({ sheet: true });
-    setOpen({ sheet: false, placement: placeMenu(box, visible.length, window.innerWidth, window.innerHeight) });
+    setOpen({ sheet: false, placement: placeMenu(box, visibleItems().length, window.innerWidth, window.innerHeight) });
   };
 
   // The action runs once the menu is gone, so a dialog it opens never sits under the menu.

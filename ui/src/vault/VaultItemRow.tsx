@@ -1,6 +1,7 @@
 // One line of the item list: icon, name with its marks, owner badge and summary, the live code
 // chip, the hover copy-password button and the "Item options" menu. Click or Enter opens it.
 import { KeyRound, Paperclip, Star } from 'lucide-preact';
+import { memo } from 'preact/compat';
 
 import { Menu } from '../components/Menu';
 import { settings } from '../store/store_mirror';
@@ -30,7 +31,17 @@ export function showsCodeChip(row: VaultRow): boolean {
   return settings.value.showTotpOnList !== false && row.hasTotp && !inTrash(row) && row.reprompt === 0;
 }
 
-export function VaultItemRow({ row, organizationName, selected, top, chipAlways }: VaultItemRowProps) {
+function sameProps(before: VaultItemRowProps, after: VaultItemRowProps): boolean {
+  const { row: rowBefore, ...restBefore } = before;
+  const { row: rowAfter, ...restAfter } = after;
+  const same = <T extends object>(a: T, b: T) => (Object.keys(a) as (keyof T)[]).every((key) => a[key] === b[key]);
+  return same(restBefore, restAfter) && same(rowBefore, rowAfter);
+}
+
+// Every answer brings new row objects; a row whose content did not change is not drawn again.
+export const VaultItemRow = memo(ItemRow, sameProps);
+
+function ItemRow({ row, organizationName, selected, top, chipAlways }: VaultItemRowProps) {
   const actions = itemActions(row);
   const secondLine = organizationName !== null || row.subtitle !== '';
   return (
@@ -71,7 +82,7 @@ export function VaultItemRow({ row, organizationName, selected, top, chipAlways 
             <KeyRound size={18} />
           </button>
         )}
-        <Menu label="Item options" items={itemMenu(row, actions)} />
+        <Menu label="Item options" items={() => itemMenu(row, actions)} />
       </div>
     </div>
   );

@@ -9,7 +9,7 @@ import { useListWindow } from './vault_queries';
 import type { VaultRow } from './vault_row';
 import { ROW_HEIGHT, VaultItemRow } from './VaultItemRow';
 
-const MARGIN_ROWS = 20;
+const MARGIN_ROWS = 8;
 
 export interface VaultListProps {
   address: VaultAddress;

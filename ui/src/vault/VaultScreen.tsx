@@ -2,7 +2,7 @@
 // pixels), the list with its header, and the detail pane (from 768 pixels) holding the item view.
 // Scope, filter and search live in the address; the core answers every list and count.
 import { ListChecks } from 'lucide-preact';
-import { useEffect, useState } from 'preact/hooks';
+import { useCallback, useEffect, useState } from 'preact/hooks';
 
 import { EmptyState } from '../components/EmptyState';
 import { currentLocation } from '../shell/routing';
@@ -81,6 +81,7 @@ export function VaultScreen() {
   };
   const openItemId = route && route.id !== 'new' ? route.id : null;
 
+  const openNewFolder = useCallback(() => setFolderDialog({}), []);
   const closeFolderDialog = (deleted: boolean) => {
     setFolderDialog(null);
     if (deleted && folderDialog?.folder && filterFolderId(address.filter) === folderDialog.folder.id) chooseFilter(null);
@@ -89,7 +90,7 @@ export function VaultScreen() {
   return (
     <section class={`vault-screen${route ? ' vault-screen-item-open' : ''}`} data-route-group="unlocked">
       {showsSidebar && sidebar && (
-        <VaultSidebar sidebar={sidebar} filter={address.filter} onNewFolder={() => setFolderDialog({})} />
+        <VaultSidebar sidebar={sidebar} filter={address.filter} onNewFolder={openNewFolder} />
       )}
       {(showsDetail || !route) && (
         <div class="vault-list-column">

@@ -1,6 +1,7 @@
 // The filters beside the list (from 1024 pixels): vaults, the fixed filters, types, folders,
 // collections, the organisations link and the trash, each with its count.
 import type { ComponentChildren } from 'preact';
+import { memo } from 'preact/compat';
 import { Building2, FolderClosed, FolderOpen, FolderPlus, Layers, Settings2, Star, Timer, Trash2, UserRound, Vault } from 'lucide-preact';
 
 import { Spinner } from '../shell/components/Spinner';
@@ -48,7 +49,10 @@ export function collectionGroups(sidebar: VaultSidebarAnswer) {
     .filter((group) => group.collections.length > 0);
 }
 
-export function VaultSidebar({ sidebar, filter, onNewFolder }: VaultSidebarProps) {
+// Typing in the search box redraws the screen; the sidebar stays as it is.
+export const VaultSidebar = memo(Sidebar);
+
+function Sidebar({ sidebar, filter, onNewFolder }: VaultSidebarProps) {
   const { counts, scope } = sidebar;
   const filterEntry = (text: string, label: string, icon: ComponentChildren, count: number, alsoWithoutFilter = false) => (
     <Entry

@@ -1,6 +1,6 @@
 // The vault screen's queries to the core, asked again whenever the address or the vault changes.
 // A newer question always wins: an answer that arrives after a later one was asked is dropped.
-import { useEffect, useRef, useState } from 'preact/hooks';
+import { useEffect, useLayoutEffect, useRef, useState } from 'preact/hooks';
 
 import { invoke } from '../bridge/invoke';
 import { vaultRevision } from '../store/store_mirror';
@@ -71,7 +71,8 @@ export function useListWindow(address: VaultAddress, first: number, last: number
   const covered =
     current !== null && first >= current.offset && Math.min(last, current.total) <= current.offset + current.rows.length;
 
-  useEffect(() => {
+  // Asked before the frame is painted, not after it: a keystroke's question leaves at once.
+  useLayoutEffect(() => {
     if (covered) return;
     const ticket = ++asked.current;
     const offset = Math.max(0, first - margin);
