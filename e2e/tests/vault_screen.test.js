@@ -1,0 +1,201 @@
+// The vault screen in the real window against the bundled server and the seeded demo vault:
+// filters, scopes and counts, search, the re-prompt gate, copying, deleting and restoring, and
+// the narrow layout; screenshots of both layouts in both themes for a look by eye.
+import assert from 'node:assert/strict';
+import { mkdir, writeFile } from 'node:fs/promises';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+
+import { By, until } from 'selenium-webdriver';
+
+import { artifactsDir, invokeInPage, withScreenshot } from '../support/app_session.js';
+import { waitForToast } from '../support/auth_screens.js';
+import { signInToDemo, startDemoApp } from '../support/demo_app.js';
+import {
+  answerMasterPassword,
+  chooseFromItemMenu,
+  clickRowButton,
+  clickSidebar,
+  dialogButton,
+  isDialogOpen,
+  menuEntries,
+  readClipboard,
+  rowOf,
+  search,
+  sidebarCount,
+  waitForClipboard,
+  waitForFirstRows,
+  waitForRows,
+  waitForTitle,
+} from '../support/vault_page.js';
+
+const ACTIVE_ITEMS = ['Bank', 'Deploy key', 'Email', 'GitHub', 'Jane Doe', 'Server Admin', 'Shared Wiki', 'Visa Card', 'Wi-Fi'];
+
+describe('the vault screen', { timeout: 600000 }, () => {
+  let app;
+  let manifest;
+  const driver = () => app.driver;
+  const it = (name, body) => test(name, { timeout: 90000 }, withScreenshot(driver, body));
+  const go = (fragment) => driver().executeScript('location.hash = arguments[0]', fragment);
+  const setSettings = (patch) => invokeInPage(driver(), 'update_settings', { patch });
+  const resize = (width, height) => driver().manage().window().setRect({ width, height });
+
+  before(async () => {
+    app = await startDemoApp();
+    manifest = app.manifest;
+    await resize(1280, 900);
+    await signInToDemo(app.driver);
+    await waitForFirstRows(app.driver);
+  });
+
+  after(async () => {
+    await app?.stop();
+  });
+
+  it('lists every item outside the trash, with the counts of each filter and scope', async () => {
+    await go('#/vault');
+    await waitForRows(driver(), ACTIVE_ITEMS);
+    const counts = {};
+    for (const label of ['All vaults', 'My vault', 'Acme Co', 'All items', 'Favorites', 'Verification codes', 'Logins', 'Cards', 'Identities', 'Secure notes', 'SSH keys', 'Personal', 'Work', 'No folder', 'Engineering', 'Marketing', 'Trash']) {
+      counts[label] = await sidebarCount(driver(), label);
+    }
+    assert.deepEqual(counts, {
+      'All vaults': 9, 'My vault': 8, 'Acme Co': 1, 'All items': 9, Favorites: 2, 'Verification codes': 1, Logins: 5, Cards: 1,
+      Identities: 1, 'Secure notes': 1, 'SSH keys': 1, Personal: 1, Work: 1, 'No folder': 7, Engineering: 1, Marketing: 0, Trash: 1,
+    });
+  });
+
+  it('filters by favourites, type, folder, collection and trash, and scopes to one vault', async () => {
+    await go('#/vault');
+    await clickSidebar(driver(), 'Favorites');
+    await waitForRows(driver(), ['Bank', 'GitHub']);
+    await clickSidebar(driver(), 'Cards');
+    await waitForRows(driver(), ['Visa Card']);
+    await clickSidebar(driver(), 'Work');
+    await waitForRows(driver(), ['GitHub']);
+    await waitForTitle(driver(), 'Work');
+    await clickSidebar(driver(), 'Engineering');
+    await waitForRows(driver(), ['Shared Wiki']);
+    await clickSidebar(driver(), 'Trash');
+    await waitForRows(driver(), ['Old Forum']);
+    await driver().findElement(By.xpath('//p[normalize-space()="Items that have been in trash more than 30 days will be automatically deleted."]'));
+    await clickSidebar(driver(), 'Acme Co');
+    await waitForRows(driver(), ['Shared Wiki']);
+    await waitForTitle(driver(), 'Acme Co');
+    assert.equal(await driver().findElements(By.xpath('//h3[normalize-space()="Folders"]')).then((found) => found.length), 0);
+    await clickSidebar(driver(), 'My vault');
+    await waitForRows(driver(), ACTIVE_ITEMS.filter((name) => name !== 'Shared Wiki'));
+    assert.equal(await driver().findElements(By.xpath('//h3[starts-with(normalize-space(),"Collections")]')).then((found) => found.length), 0);
+    assert.match(await driver().executeScript('return location.hash'), /^#\/vault\?v=mine$/);
+  });
+
+  it('searches names, ids and a card number\'s last digits, never passwords', async () => {
+    await go('#/vault');
+    await search(driver(), 'wiki');
+    await waitForRows(driver(), ['Shared Wiki']);
+    await waitForTitle(driver(), 'Search');
+    await search(driver(), manifest.items.Email);
+    await waitForRows(driver(), ['Email']);
+    await search(driver(), '1111');
+    await waitForRows(driver(), ['Visa Card']);
+    await search(driver(), 'Octo-Cat-Rocks-2030!');
+    await waitForRows(driver(), []);
+    await driver().findElement(By.xpath('//h3[normalize-space()="No matching items"]'));
+    await search(driver(), '');
+    await waitForRows(driver(), ACTIVE_ITEMS);
+  });
+
+  it('asks for the master password once for the protected item, not for its username', async () => {
+    await go('#/vault?f=favorites');
+    await chooseFromItemMenu(driver(), 'Bank', 'Copy username');
+    await waitForClipboard(driver(), 'jane.doe');
+    assert.equal(await isDialogOpen(driver(), 'Master password re-prompt'), false);
+    await clickRowButton(driver(), 'Bank', 'Copy password');
+    await answerMasterPassword(driver(), manifest.password);
+    await waitForClipboard(driver(), 'S4fe&Sound-Vault-Key');
+    await chooseFromItemMenu(driver(), 'Bank', 'Copy username');
+    await waitForClipboard(driver(), 'jane.doe');
+    await (await rowOf(driver(), 'Bank')).click();
+    await driver().wait(async () => (await driver().executeScript('return location.hash')).startsWith(`#/vault/${manifest.items.Bank}`), 10000);
+    assert.equal(await isDialogOpen(driver(), 'Master password re-prompt'), false);
+  });
+
+  it('copies the fields of the item menu and clears the clipboard after the chosen delay', async () => {
+    await go('#/vault');
+    await chooseFromItemMenu(driver(), 'GitHub', 'Copy verification code');
+    await waitForToast(driver(), 'Verification code copied');
+    assert.match(await readClipboard(), /^\d{6}$/);
+    await chooseFromItemMenu(driver(), 'Visa Card', 'Copy number');
+    await waitForClipboard(driver(), '4111111111111111');
+    await chooseFromItemMenu(driver(), 'Visa Card', 'Copy security code');
+    await waitForClipboard(driver(), '123');
+    await chooseFromItemMenu(driver(), 'Wi-Fi', 'Copy note');
+    await waitForClipboard(driver(), 'Network: Doe-Home\nPassword: correct-horse-battery\nRouter admin: http://192.168.1.1');
+    await setSettings({ clearClipboard: 2 });
+    try {
+      await chooseFromItemMenu(driver(), 'GitHub', 'Copy password');
+      await waitForToast(driver(), 'Password copied');
+      await waitForClipboard(driver(), 'Octo-Cat-Rocks-2030!');
+      await waitForClipboard(driver(), '');
+    } finally {
+      await setSettings({ clearClipboard: 0 });
+    }
+  });
+
+  it('sends an item to the trash, restores it, and deletes it for good', async () => {
+    await go('#/vault');
+    await chooseFromItemMenu(driver(), 'Server Admin', 'Delete');
+    await dialogButton(driver(), 'Delete item', 'Delete');
+    await waitForToast(driver(), 'Item sent to trash');
+    await waitForRows(driver(), ACTIVE_ITEMS.filter((name) => name !== 'Server Admin'));
+    await clickSidebar(driver(), 'Trash');
+    await waitForRows(driver(), ['Old Forum', 'Server Admin']);
+    assert.deepEqual(await menuEntries(driver(), 'Server Admin'), ['Restore', 'Delete permanently']);
+    await chooseFromItemMenu(driver(), 'Server Admin', 'Restore');
+    await waitForToast(driver(), 'Item restored');
+    await waitForRows(driver(), ['Old Forum']);
+    await chooseFromItemMenu(driver(), 'Old Forum', 'Delete permanently');
+    await dialogButton(driver(), 'Permanently delete item', 'Delete');
+    await waitForToast(driver(), 'Item permanently deleted');
+    await driver().wait(until.elementLocated(By.xpath('//h3[normalize-space()="No items in trash"]')), 10000);
+    assert.equal(await sidebarCount(driver(), 'Trash'), 0);
+  });
+
+  it('below 768 pixels shows the overview, then the list alone, and the item alone', async () => {
+    await go('#/vault');
+    await resize(700, 900);
+    try {
+      await driver().wait(until.elementLocated(By.xpath('//h2[normalize-space()="Types"]')), 10000);
+      assert.equal(await driver().findElements(By.css('nav[aria-label="Filters"]')).then((found) => found.length), 0);
+      await (await driver().findElement(By.xpath('//button[contains(@class,"overview-row")][.//span[normalize-space()="Logins"]]'))).click();
+      await waitForRows(driver(), ['Bank', 'Email', 'GitHub', 'Server Admin', 'Shared Wiki']);
+      await (await rowOf(driver(), 'Email')).click();
+      await driver().wait(async () => (await driver().findElements(By.css('.vault-search'))).length === 0, 10000);
+      await driver().navigate().back();
+      await waitForRows(driver(), ['Bank', 'Email', 'GitHub', 'Server Admin', 'Shared Wiki']);
+      await (await driver().findElement(By.css('button[aria-label="Back"]'))).click();
+      await driver().wait(until.elementLocated(By.xpath('//h2[normalize-space()="Types"]')), 10000);
+    } finally {
+      await resize(1280, 900);
+    }
+  });
+
+  it('looks right wide and narrow, light and dark', async () => {
+    await mkdir(artifactsDir, { recursive: true });
+    try {
+      for (const theme of ['light', 'dark']) {
+        await setSettings({ theme });
+        for (const [layout, width] of [['wide', 1280], ['narrow', 700]]) {
+          await resize(width, 900);
+          await go('#/vault');
+          await driver().wait(until.elementLocated(By.css(width < 768 ? '.overview-row' : '.vault-row')), 10000);
+          await driver().sleep(300);  // icons and fonts settle
+          await writeFile(path.join(artifactsDir, `vault-${layout}-${theme}.png`), await driver().takeScreenshot(), 'base64');
+        }
+      }
+    } finally {
+      await setSettings({ theme: 'light' });
+      await resize(1280, 900);
+    }
+  });
+});
