@@ -1,6 +1,7 @@
 import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/preact';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
+import { pendingConfirm } from '../components/confirm_action';
 import { navigate } from '../shell/routing';
 import { settings } from '../store/store_mirror';
 import { type FakeHost, installFakeHost } from '../testing/fake_host';
@@ -200,5 +201,23 @@ describe('VaultScreen', () => {
     await waitFor(() => expect(host.callsOf('toast')).toEqual([{ message: 'Folder added', kind: 'success' }]));
     expect(host.callsOf('folder_save')).toEqual([{ name: 'Travel' }]);
     expect(screen.queryByText('New folder', { selector: 'h2' })).toBeNull();
+  });
+
+  it('renames a folder and, after deleting it, removes its filter', async () => {
+    await open('/vault?f=folder:f-work');
+    fireEvent.click(await screen.findByTitle('Edit folder'));
+    const name = screen.getByLabelText('Name') as HTMLInputElement;
+    expect(name.value).toBe('Work');
+    fireEvent.input(name, { target: { value: 'Office' } });
+    fireEvent.click(screen.getByText('Save'));
+    await waitFor(() => expect(host.callsOf('folder_save')).toEqual([{ id: 'f-work', name: 'Office' }]));
+    await waitFor(() => expect(host.callsOf('toast')).toEqual([{ message: 'Folder saved', kind: 'success' }]));
+    fireEvent.click(screen.getByTitle('Edit folder'));
+    fireEvent.click(screen.getByText('Delete'));
+    await waitFor(() => expect(pendingConfirm.value?.title).toBe('Delete folder'));
+    pendingConfirm.value?.answer(true);
+    await waitFor(() => expect(host.callsOf('folder_delete')).toEqual([{ id: 'f-work' }]));
+    await waitFor(() => expect(window.location.hash).toBe('#/vault'));
+    expect(host.callsOf('toast').at(-1)).toEqual({ message: 'Folder deleted', kind: 'success' });
   });
 });
