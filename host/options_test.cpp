@@ -11,11 +11,11 @@ std::variant<HostOptions, OptionsError> parse(std::vector<const char*> args) { r
 
 TEST(ParseOptions, ReadsEveryFlagInBothForms) {
   const auto parsed = parse({"--server", "http://127.0.0.1:8080", "--data-dir=/tmp/z", "--pwned-url",
-                             "http://127.0.0.1:9/range", "--automation"});
+                             "http://127.0.0.1:9", "--automation"});
   const auto& options = std::get<HostOptions>(parsed);
   EXPECT_EQ(options.serverUrl, "http://127.0.0.1:8080");
   EXPECT_EQ(options.dataDir, std::filesystem::path("/tmp/z"));
-  EXPECT_EQ(options.pwnedUrl, "http://127.0.0.1:9/range");
+  EXPECT_EQ(options.pwnedUrl, "http://127.0.0.1:9");
   EXPECT_TRUE(options.automation);
 }
 

@@ -1,5 +1,5 @@
 import type { ComponentChildren } from 'preact';
-import { useEffect } from 'preact/hooks';
+import { useEffect, useRef } from 'preact/hooks';
 import { X } from 'lucide-preact';
 
 import { IconButton } from './Button';
@@ -14,16 +14,28 @@ export interface DialogProps {
   wide?: boolean;
 }
 
+// Open dialogs, innermost last: Escape closes only the innermost one, so a confirmation opened
+// from a dialog does not take its parent down with it.
+const openDialogs: object[] = [];
+
 // A modal panel: centred in wide windows, a bottom sheet in narrow ones (see Dialog.css).
 export function Dialog({ open, onClose, title, children, footer, wide = false }: DialogProps) {
+  // Read at key time, so a parent re-rendering with a new callback keeps its place in the stack.
+  const close = useRef(onClose);
+  close.current = onClose;
   useEffect(() => {
     if (!open) return;
+    const self = {};
+    openDialogs.push(self);
     const onKey = (event: KeyboardEvent) => {
-      if (event.key === 'Escape') onClose();
+      if (event.key === 'Escape' && openDialogs[openDialogs.length - 1] === self) close.current();
     };
     window.addEventListener('keydown', onKey);
-    return () => window.removeEventListener('keydown', onKey);
-  }, [open, onClose]);
+    return () => {
+      window.removeEventListener('keydown', onKey);
+      openDialogs.splice(openDialogs.indexOf(self), 1);
+    };
+  }, [open]);
 
   if (!open) return null;
   return (
