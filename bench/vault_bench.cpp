@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "vault/stored_sync_patch.h"
 #include "vault/vault_decryption.h"
 #include "vault/vault_index.h"
 #include "vault/wire_json.h"
@@ -40,6 +41,42 @@ void BM_ParseSyncAnswerNlohmann(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::parse(vault.syncJson));
 }
 BENCHMARK(BM_ParseSyncAnswerNlohmann)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// An item saved in a 10,000-item vault, as the stored answer takes it: the record the server
+// answered put in place of the old one. The text is copied each round, as loading it from
+// storage would.
+const Json& savedRecord() {
+  static const Json record = [] {
+    Json answer = Json::parse(vaultOf(10000).syncJson);
+    Json middle = answer["ciphers"][answer["ciphers"].size() / 2];
+    middle["favorite"] = true;
+    return middle;
+  }();
+  return record;
+}
+
+void BM_PatchStoredSync(benchmark::State& state) {
+  const std::string& stored = vaultOf(10000).syncJson;
+  for (auto _ : state) {
+    std::string text = stored;
+    putCipherRecord(text, savedRecord());
+    benchmark::DoNotOptimize(text);
+  }
+}
+BENCHMARK(BM_PatchStoredSync)->Unit(benchmark::kMillisecond);
+
+// The same change through a whole nlohmann::json document, for comparison.
+void BM_PatchStoredSyncNlohmann(benchmark::State& state) {
+  const std::string& stored = vaultOf(10000).syncJson;
+  for (auto _ : state) {
+    Json answer = Json::parse(stored);
+    for (Json& record : answer["ciphers"]) {
+      if (record["id"] == savedRecord()["id"]) record = savedRecord();
+    }
+    benchmark::DoNotOptimize(answer.dump());
+  }
+}
+BENCHMARK(BM_PatchStoredSyncNlohmann)->Unit(benchmark::kMillisecond);
 
 void BM_DecryptVault(benchmark::State& state) {
   const auto& vault = vaultOf(static_cast<std::size_t>(state.range(0)));

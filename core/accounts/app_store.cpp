@@ -237,15 +237,12 @@ void AppStore::updateAccount(const std::function<void(AccountRecord&)>& patch) {
   });
 }
 
-void AppStore::updateStoredSync(const std::function<void(Json&)>& change) {
-  auto account = activeAccount();
-  if (!account) return;
+void AppStore::updateStoredSync(const std::string& userId, const std::function<void(std::string&)>& change) {
   std::lock_guard lock(storedSyncMutex_);
-  auto stored = services_.local.loadSync(account->userId);
+  auto stored = services_.local.loadSync(userId);
   if (!stored) return;
-  Json answer = Json::parse(*stored);
-  change(answer);
-  services_.local.saveSync(account->userId, answer.dump());
+  change(*stored);
+  services_.local.saveSync(userId, *stored);
 }
 
 std::shared_ptr<const KeyRing> AppStore::requireKeyRing() const {
@@ -254,15 +251,25 @@ std::shared_ptr<const KeyRing> AppStore::requireKeyRing() const {
   return state_.ring;
 }
 
-void AppStore::updateVault(const std::shared_ptr<const KeyRing>& ring, const std::function<void(VaultData&)>& change) {
+namespace {
+
+// The decrypted vault in the state is this account's. Which ring holds it open does not matter:
+// every sync builds a new one.
+bool holdsOpenVaultOf(const AppState& state, const std::string& userId) {
+  return state.ring && state.account && state.account->userId == userId;
+}
+
+}  // namespace
+
+void AppStore::updateVault(const std::string& userId, const std::function<void(VaultData&)>& change) {
   std::lock_guard writeLock(vaultWriteMutex_);
   auto current = snapshot();
-  if (current.ring != ring) return;
+  if (!holdsOpenVaultOf(current, userId)) return;
   VaultData vault = current.vault->vault();
   change(vault);
   auto index = indexOf(std::move(vault), services_.api.serverUrl());
   commit({field::Vault}, [&](AppState& state) {
-    if (state.ring != ring) return;
+    if (!holdsOpenVaultOf(state, userId)) return;
     state.vault = index;
     ++state.vaultRevision;
   });
@@ -484,6 +491,8 @@ void AppStore::removeAccount(const std::string& userId) {
     std::lock_guard lock(memoryPinMutex_);
     memoryPinKeys_.erase(userId);
   }
+  // Not while a change is being written into the account's stored answer: it would be saved back.
+  std::lock_guard lock(storedSyncMutex_);
   services_.local.removeStoredAccount(userId);
 }
 

@@ -83,11 +83,13 @@ class AppStore {
   // Steps shared with the vault, send and organisation operations.
   std::shared_ptr<const KeyRing> requireKeyRing() const;  // throws "Vault is locked"
   void updateAccount(const std::function<void(AccountRecord&)>& patch);
-  // Applies the change to the stored sync answer of the active account; nothing without one.
-  void updateStoredSync(const std::function<void(Json&)>& change);
-  // Applies the change to a copy of the decrypted vault and publishes it, if `ring` is still the
-  // unlocked ring (a lock in between drops the change).
-  void updateVault(const std::shared_ptr<const KeyRing>& ring, const std::function<void(VaultData&)>& change);
+  // Applies the change to the text of the account's stored sync answer; nothing when the
+  // account has none (never synced, or removed meanwhile).
+  void updateStoredSync(const std::string& userId, const std::function<void(std::string&)>& change);
+  // Applies the change to a copy of the decrypted vault and publishes it, if the vault open now
+  // is that account's: a lock or an account switch in between drops the change, while a sync that
+  // replaced the key ring meanwhile does not.
+  void updateVault(const std::string& userId, const std::function<void(VaultData&)>& change);
 
   ApiClient& api() { return services_.api; }
   LocalState& local() { return services_.local; }

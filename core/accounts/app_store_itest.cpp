@@ -253,6 +253,55 @@ TEST_F(AppStoreTest, SeveralAccountsSwitchAndLogOut) {
   EXPECT_EQ(state.status, status::Locked);
 }
 
+TEST_F(AppStoreTest, ChangesLandInTheAccountTheyWereMadeFor) {
+  registerUser("first@example.test");
+  registerUser("second@example.test");
+  app.signIn("first@example.test");
+  const std::string first = app.state().account->userId;
+  const auto addFolder = [](const std::string& name) {
+    return [name](VaultData& vault) { vault.folders.push_back(FolderView{name, name, ""}); };
+  };
+  const auto folderNames = [&] {
+    std::vector<std::string> names;
+    for (const FolderView& folder : app.state().vault->vault().folders) names.push_back(folder.name);
+    return names;
+  };
+  const auto markStored = [](std::string& text) {
+    Json answer = Json::parse(text);
+    answer["marked"] = true;
+    text = answer.dump();
+  };
+  const auto isMarked = [&](const std::string& userId) {
+    return Json::parse(app.local->loadSync(userId).value()).contains("marked");
+  };
+
+  // Every sync builds a new key ring; a change answered afterwards still belongs in this vault.
+  const auto ringBefore = app.state().ring;
+  app.store->sync(true);
+  ASSERT_NE(app.state().ring, ringBefore);
+  app.store->updateVault(first, addFolder("after a sync"));
+  EXPECT_EQ(folderNames(), std::vector<std::string>{"after a sync"});
+
+  // Another account in front: the first one's stored answer still takes its change, the vault
+  // open now does not.
+  app.store->beginAddAccount();
+  app.signIn("second@example.test");
+  const std::string second = app.state().account->userId;
+  app.store->updateStoredSync(first, markStored);
+  app.store->updateVault(first, addFolder("while switched"));
+  EXPECT_TRUE(isMarked(first));
+  EXPECT_FALSE(isMarked(second));
+  EXPECT_TRUE(folderNames().empty());
+
+  // Back to the first account, locked: nothing to change until it is open again.
+  app.store->switchAccount(first);
+  app.store->updateVault(first, addFolder("while locked"));
+  app.store->unlockWithPassword(PASSWORD);
+  EXPECT_TRUE(folderNames().empty());
+  app.store->updateVault(first, addFolder("unlocked again"));
+  EXPECT_EQ(folderNames(), std::vector<std::string>{"unlocked again"});
+}
+
 TEST_F(AppStoreTest, ClipboardIsClearedOnlyWhileItStillHoldsTheCopy) {
   app.store->updateSettings({{"clearClipboard", 1}});
   app.store->copy("first secret", "Password");

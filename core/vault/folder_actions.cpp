@@ -17,7 +17,7 @@ std::string VaultActions::saveFolder(const std::optional<std::string>& id, std::
   std::string savedId = savedRecordId(answer);
 
   FolderView saved = decryptFolder(answer.dump(), userKey);
-  applyAccepted(owner, [&](Json& sync) { putFolderRecord(sync, answer); },
+  applyAccepted(owner, [&](std::string& sync) { putFolderRecord(sync, answer); },
                 [&](VaultData& data) { putFolder(data, saved); });
   return savedId;
 }
@@ -25,7 +25,7 @@ std::string VaultActions::saveFolder(const std::optional<std::string>& id, std::
 void VaultActions::deleteFolder(const std::string& id) {
   const Owner owner = currentOwner();
   api::deleteFolder(store_.api(), id);
-  applyAccepted(owner, [&](Json& sync) { removeFolderRecord(sync, id); },
+  applyAccepted(owner, [&](std::string& sync) { removeFolderRecord(sync, id); },
                 [&](VaultData& data) { removeFolder(data, id); });
 }
 

@@ -4,7 +4,6 @@
 #include <stdexcept>
 
 #include "api/ciphers.h"
-#include "crypto/digest.h"
 #include "generators/generator_history.h"
 #include "vault/cipher_decryption.h"
 #include "vault/cipher_encryption.h"
@@ -15,8 +14,6 @@
 namespace zandrel {
 
 namespace {
-
-bool sameUserKey(const KeyRing& a, const KeyRing& b) { return constantTimeEqual(a.userKey.key(), b.userKey.key()); }
 
 bool hasText(const std::optional<std::string>& text) { return text && !text->empty(); }
 
@@ -36,14 +33,12 @@ VaultActions::Owner VaultActions::unlockedOwner() const {
   return owner;
 }
 
-void VaultActions::applyAccepted(const Owner& owner, const std::function<void(Json&)>& storedChange,
+void VaultActions::applyAccepted(const Owner& owner, const std::function<void(std::string&)>& storedChange,
                                  const std::function<void(VaultData&)>& vaultChange) {
-  const AppState state = store_.snapshot();
-  if (!state.account || state.account->userId != owner.userId) return;
-  store_.updateStoredSync(storedChange);
-  // A sync in the meantime replaces the ring (organisation keys are rebuilt); the vault is still
-  // the one this change was made in as long as the same user key holds it open.
-  if (owner.ring && state.ring && sameUserKey(*owner.ring, *state.ring)) store_.updateVault(state.ring, vaultChange);
+  store_.updateStoredSync(owner.userId, storedChange);
+  // Every vault change is idempotent, so it may also meet a vault unlocked meanwhile that was
+  // read from the already patched answer.
+  store_.updateVault(owner.userId, vaultChange);
 }
 
 std::string VaultActions::now() const {
@@ -81,7 +76,7 @@ CipherView VaultActions::saveCipher(const CipherView& view, const std::vector<st
   savedRecordId(answer);
 
   CipherView saved = decryptCipher(answer.dump(), ring);
-  applyAccepted(owner, [&](Json& sync) { putCipherRecord(sync, answer); },
+  applyAccepted(owner, [&](std::string& sync) { putCipherRecord(sync, answer); },
                 [&](VaultData& data) { putCipher(data, saved); });
   return saved;
 }
@@ -113,20 +108,20 @@ void VaultActions::deleteCipher(const std::string& id, bool permanent) {
   const Owner owner = currentOwner();
   if (permanent) {
     api::deleteCipherPermanently(store_.api(), id);
-    applyAccepted(owner, [&](Json& sync) { removeCipherRecord(sync, id); },
+    applyAccepted(owner, [&](std::string& sync) { removeCipherRecord(sync, id); },
                   [&](VaultData& data) { removeCipher(data, id); });
     return;
   }
   api::softDeleteCipher(store_.api(), id);
   const std::string deletedDate = now();
-  applyAccepted(owner, [&](Json& sync) { setCipherRecordMember(sync, id, "deletedDate", deletedDate); },
+  applyAccepted(owner, [&](std::string& sync) { setCipherRecordMember(sync, id, "deletedDate", deletedDate); },
                 [&](VaultData& data) { setCipherDeletedDate(data, id, deletedDate); });
 }
 
 void VaultActions::restoreCipher(const std::string& id) {
   const Owner owner = currentOwner();
   api::restoreCipher(store_.api(), id);
-  applyAccepted(owner, [&](Json& sync) { setCipherRecordMember(sync, id, "deletedDate", nullptr); },
+  applyAccepted(owner, [&](std::string& sync) { setCipherRecordMember(sync, id, "deletedDate", nullptr); },
                 [&](VaultData& data) { setCipherDeletedDate(data, id, std::nullopt); });
 }
 
@@ -134,7 +129,7 @@ void VaultActions::toggleFavorite(const CipherView& view) {
   const Owner owner = currentOwner();
   const bool favorite = !view.favorite;
   api::updateCipherPartial(store_.api(), view.id, view.folderId, favorite);
-  applyAccepted(owner, [&](Json& sync) { setCipherRecordMember(sync, view.id, "favorite", favorite); },
+  applyAccepted(owner, [&](std::string& sync) { setCipherRecordMember(sync, view.id, "favorite", favorite); },
                 [&](VaultData& data) { setCipherFavorite(data, view.id, favorite); });
 }
 

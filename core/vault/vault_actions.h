@@ -73,8 +73,8 @@ class VaultActions {
   Owner currentOwner() const;
   Owner unlockedOwner() const;  // throws "Vault is locked"
   // Applies an accepted change to the owner's stored sync answer, then to the owner's decrypted
-  // vault if that is still open.
-  void applyAccepted(const Owner& owner, const std::function<void(Json&)>& storedChange,
+  // vault if that is open now.
+  void applyAccepted(const Owner& owner, const std::function<void(std::string&)>& storedChange,
                      const std::function<void(VaultData&)>& vaultChange);
   std::string now() const;
   // The id of a record the server saved; throws ApiError when the answer has none.

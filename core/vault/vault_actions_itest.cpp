@@ -382,7 +382,7 @@ TEST_F(VaultActionsTest, ConcurrentActionsEachApplyTheirOwnChange) {
   EXPECT_EQ(names, (std::vector<std::string>{"Item 0", "Item 1", "Item 2", "Item 3"}));
 }
 
-TEST_F(VaultActionsTest, AnAnswerArrivingAfterAnAccountSwitchStaysOutOfTheOtherAccount) {
+TEST_F(VaultActionsTest, AnAnswerArrivingAfterAnAccountSwitchLandsOnlyInItsOwnAccount) {
   const CipherView item = actions().saveCipher(newLogin("Mine", "p"), {});
   const std::string firstUser = userId_;
   signInNewAccount();
@@ -407,6 +407,8 @@ TEST_F(VaultActionsTest, AnAnswerArrivingAfterAnAccountSwitchStaysOutOfTheOtherA
 
   EXPECT_EQ(device_->local.loadSync(secondUser), secondStored);
   EXPECT_TRUE(vault()->vault().ciphers.empty());
+  // The server accepted it, so the first account's stored answer shows it.
+  EXPECT_EQ(cipherIn(Json::parse(device_->local.loadSync(firstUser).value()), item.id).at("favorite"), true);
 }
 
 struct Refusal {
