@@ -6,6 +6,7 @@
 
 #include "account_commands.h"
 #include "commands.h"
+#include "platform/process_hardening.h"
 #include "vault_commands.h"
 
 namespace zandrel::cli {
@@ -80,6 +81,8 @@ int run(Arguments& args) {
 }  // namespace zandrel::cli
 
 int main(int argc, char** argv) {
+  // Signed-in commands hold the user key and decrypted items, like the window does.
+  zandrel::disableCoreDumpsAndTracing();
   using namespace zandrel::cli;
   constexpr int kFailure = 1;
   constexpr int kUsageFailure = 2;

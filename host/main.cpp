@@ -13,9 +13,9 @@
 #include "bridge/command_table.h"
 #include "bridge/host_events.h"
 #include "commands/host_commands.h"
-#include "hardening.h"
 #include "options.h"
 #include "platform/data_dir.h"
+#include "platform/process_hardening.h"
 #include "services/automation_file_dialogs.h"
 #include "services/desktop_url_opener.h"
 #include "services/gtk_clipboard.h"
@@ -57,7 +57,7 @@ int runWindow(const zandrel::host::HostOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  zandrel::host::disableCoreDumpsAndTracing();
+  zandrel::disableCoreDumpsAndTracing();
 
   const auto parsed = zandrel::host::parseOptions(std::span<const char* const>(argv + 1, argc - 1));
   if (const auto* error = std::get_if<zandrel::host::OptionsError>(&parsed)) {

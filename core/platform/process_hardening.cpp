@@ -1,11 +1,11 @@
-#include "hardening.h"
+#include "platform/process_hardening.h"
 
 #include <sys/prctl.h>
 #include <sys/resource.h>
 
 #include <cstdio>
 
-namespace zandrel::host {
+namespace zandrel {
 
 void disableCoreDumpsAndTracing() {
   const rlimit noCore{0, 0};
@@ -14,4 +14,4 @@ void disableCoreDumpsAndTracing() {
   if (prctl(PR_SET_DUMPABLE, 0, 0, 0, 0) != 0) std::perror("zandrel: could not turn off tracing");
 }
 
-}  // namespace zandrel::host
+}  // namespace zandrel
