@@ -22,10 +22,10 @@ bool runCipher(bool encrypt, ByteView input, ByteView iv, ByteView key, Bytes& o
   if (input.size() > static_cast<std::size_t>(std::numeric_limits<int>::max() - kBlockSize)) {
     throw std::invalid_argument("AES-256-CBC input is too large");
   }
-  EVP_CIPHER_CTX* ctx = openssl::threadCipherContext();
+  EVP_CIPHER_CTX* ctx = openssl::threadCipherContext(key, encrypt);
   int written = 0;
   int finalWritten = 0;
-  const bool ok = EVP_CipherInit_ex2(ctx, openssl::aes256Cbc(), key.data(), iv.data(), encrypt ? 1 : 0, nullptr) == 1 &&
+  const bool ok = EVP_CipherInit_ex2(ctx, nullptr, nullptr, iv.data(), encrypt ? 1 : 0, nullptr) == 1 &&
                   EVP_CipherUpdate(ctx, out.data(), &written, input.data(), static_cast<int>(input.size())) == 1 &&
                   EVP_CipherFinal_ex(ctx, out.data() + written, &finalWritten) == 1;
   out.resize(ok ? static_cast<std::size_t>(written + finalWritten) : 0);

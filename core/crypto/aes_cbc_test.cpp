@@ -41,5 +41,24 @@ TEST(AesCbc, FailsOnBadLengthOrPadding) {
   EXPECT_THROW(aesCbcDecrypt(ciphertext, kIv, ByteView(kKey).first(16)), std::invalid_argument);
 }
 
+// Each thread's context keeps its key schedule between calls; a change of key or of direction,
+// and a failed decryption in between, must not show in any result.
+TEST(AesCbc, RepeatedAndChangingKeysGiveTheStandardResults) {
+  const Bytes plaintext = hexBytes("6bc1bee22e409f96e93d7e117393172aae2d8a571e03ac9c9eb76fac45af8e51");
+  const std::string expected = "f58c4c04d6e5f1ba779eabfb5f7bfbd69cfc4e967edb808d679f777bc6702c7d";
+  Bytes otherKey = kKey;
+  otherKey[31] ^= 0x80;
+  const Bytes other = aesCbcEncrypt(bytesOf("attack at dawn"), kIv, otherKey);
+  for (int round = 0; round < 2; ++round) {
+    const Bytes ciphertext = aesCbcEncrypt(plaintext, kIv, kKey);
+    EXPECT_EQ(toHex(ByteView(ciphertext).first(32)), expected);
+    EXPECT_EQ(aesCbcEncrypt(plaintext, kIv, kKey), ciphertext);
+    EXPECT_EQ(aesCbcDecrypt(ciphertext, kIv, kKey), plaintext);
+    EXPECT_EQ(aesCbcDecrypt(other, kIv, otherKey), bytesOf("attack at dawn"));
+    EXPECT_THROW(aesCbcDecrypt(ByteView(ciphertext).first(32), kIv, kKey), std::runtime_error);
+    EXPECT_EQ(aesCbcDecrypt(ciphertext, kIv, kKey), plaintext);
+  }
+}
+
 }  // namespace
 }  // namespace zandrel

@@ -28,11 +28,7 @@ Bytes sha512(ByteView data) { return digest(data, HashAlgorithm::Sha512); }
 Bytes hmac(ByteView key, ByteView data, HashAlgorithm hash) { return hmacOfParts(key, {data}, hash); }
 
 Bytes hmacOfParts(ByteView key, std::initializer_list<ByteView> parts, HashAlgorithm hash) {
-  EVP_MAC_CTX* ctx = openssl::threadHmacContext(hash);
-  // OpenSSL refuses a null key pointer even for an empty key, which HMAC itself allows.
-  static const unsigned char kNoKey = 0;
-  const unsigned char* keyData = key.empty() ? &kNoKey : key.data();
-  if (EVP_MAC_init(ctx, keyData, key.size(), nullptr) != 1) throw std::runtime_error("HMAC failed");
+  EVP_MAC_CTX* ctx = openssl::threadHmacContext(hash, key);
   for (ByteView part : parts) {
     if (!part.empty() && EVP_MAC_update(ctx, part.data(), part.size()) != 1) {
       throw std::runtime_error("HMAC failed");

@@ -65,10 +65,17 @@ TEST(Hmac, Sha1MatchesRfc2202) {
 TEST(Hmac, OfPartsEqualsHmacOfTheConcatenation) {
   const Bytes key = bytesOf("key");
   EXPECT_EQ(hmacOfParts(key, {bytesOf("ab"), Bytes{}, bytesOf("cd")}), hmac(key, bytesOf("abcd")));
-  // The per-thread context is re-keyed every time: alternating keys must not leak into each other.
-  EXPECT_EQ(hmac(bytesOf("other"), bytesOf("x")), hmac(bytesOf("other"), bytesOf("x")));
+  // The per-thread context keeps its key between calls: a repeated key, a changed one and the
+  // empty key must each give their own standard result.
+  const Bytes jefe = bytesOf("Jefe");
+  const Bytes question = bytesOf("what do ya want for nothing?");
+  const std::string expected = "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843";
+  EXPECT_EQ(toHex(hmac(jefe, question)), expected);
+  EXPECT_EQ(toHex(hmac(jefe, question)), expected);
   EXPECT_NE(hmac(key, bytesOf("x")), hmac(bytesOf("other"), bytesOf("x")));
-  EXPECT_EQ(hmac({}, {}).size(), 32u);
+  EXPECT_EQ(toHex(hmac({}, {})), "b613679a0814d9ec772f95d778c35fc5ff1697c493715653c6c712144292c5ad");
+  EXPECT_EQ(toHex(hmac({}, {})), "b613679a0814d9ec772f95d778c35fc5ff1697c493715653c6c712144292c5ad");
+  EXPECT_EQ(toHex(hmac(jefe, question)), expected);
 }
 
 TEST(ConstantTimeEqual, ComparesLengthAndContent) {

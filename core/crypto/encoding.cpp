@@ -125,8 +125,9 @@ Bytes fromBase64(std::string_view text) {
   const std::size_t length = significant - padding;
   if (length % 4 == 1) throw std::invalid_argument("Invalid base64: impossible length");
 
-  Bytes out;
-  out.reserve(length / 4 * 3 + 2);
+  // Every character carries six bits; the bits of an incomplete last byte are dropped.
+  Bytes out(length * 6 / 8);
+  std::size_t written = 0;
   std::uint32_t accumulator = 0;
   int bits = 0;
   std::size_t taken = 0;
@@ -140,7 +141,7 @@ Bytes fromBase64(std::string_view text) {
     bits += 6;
     if (bits >= 8) {
       bits -= 8;
-      out.push_back(static_cast<std::uint8_t>(accumulator >> bits));
+      out[written++] = static_cast<std::uint8_t>(accumulator >> bits);
       accumulator &= (1u << bits) - 1;
     }
   }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include <openssl/core_names.h>
+#include <openssl/crypto.h>
 #include <openssl/params.h>
 
 namespace zandrel::openssl {
@@ -55,9 +56,27 @@ struct MacCtxFree {
   void operator()(EVP_MAC_CTX* ctx) const { EVP_MAC_CTX_free(ctx); }
 };
 
+// A context with the key it was last given (kept in wiping memory, like the key schedule the
+// context itself keeps until the thread ends).
+template <class Context, class Free>
+struct KeyedContext {
+  std::unique_ptr<Context, Free> context;
+  Bytes key;
+  int direction = -1;  // ciphers: 1 encrypt, 0 decrypt; -1 not keyed yet
+
+  bool holds(ByteView wanted, int wantedDirection) const {
+    return direction == wantedDirection && key.size() == wanted.size() &&
+           (wanted.empty() || CRYPTO_memcmp(key.data(), wanted.data(), wanted.size()) == 0);
+  }
+  void remember(ByteView given, int givenDirection) {
+    key.assign(given.begin(), given.end());
+    direction = givenDirection;
+  }
+};
+
 struct ThreadContexts {
-  std::unique_ptr<EVP_CIPHER_CTX, CipherCtxFree> cipher;
-  std::array<std::unique_ptr<EVP_MAC_CTX, MacCtxFree>, 3> hmac;
+  KeyedContext<EVP_CIPHER_CTX, CipherCtxFree> cipher;
+  std::array<KeyedContext<EVP_MAC_CTX, MacCtxFree>, 3> hmac;
 };
 
 ThreadContexts& threadContexts() {
@@ -71,23 +90,44 @@ const EVP_MD* messageDigest(HashAlgorithm hash) { return algorithms().digests[in
 
 const EVP_CIPHER* aes256Cbc() { return algorithms().cbc; }
 
-EVP_CIPHER_CTX* threadCipherContext() {
+EVP_CIPHER_CTX* threadCipherContext(ByteView key, bool encrypt) {
   auto& slot = threadContexts().cipher;
-  if (!slot) slot.reset(mustFetch(EVP_CIPHER_CTX_new(), "a cipher context"));
-  return slot.get();
+  if (!slot.context) slot.context.reset(mustFetch(EVP_CIPHER_CTX_new(), "a cipher context"));
+  const int direction = encrypt ? 1 : 0;
+  if (!slot.holds(key, direction)) {
+    slot.direction = -1;
+    if (EVP_CipherInit_ex2(slot.context.get(), aes256Cbc(), key.data(), nullptr, direction, nullptr) != 1) {
+      throw std::runtime_error("Cipher setup failed");
+    }
+    slot.remember(key, direction);
+  }
+  return slot.context.get();
 }
 
-EVP_MAC_CTX* threadHmacContext(HashAlgorithm hash) {
+EVP_MAC_CTX* threadHmacContext(HashAlgorithm hash, ByteView key) {
   auto& slot = threadContexts().hmac[indexOf(hash)];
-  if (!slot) {
+  if (!slot.context) {
     std::unique_ptr<EVP_MAC_CTX, MacCtxFree> ctx(mustFetch(EVP_MAC_CTX_new(algorithms().hmac), "an HMAC context"));
     const OSSL_PARAM params[] = {
         OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, const_cast<char*>(digestName(hash)), 0),
         OSSL_PARAM_construct_end()};
     if (EVP_MAC_CTX_set_params(ctx.get(), params) != 1) throw std::runtime_error("HMAC setup failed");
-    slot = std::move(ctx);
+    slot.context = std::move(ctx);
   }
-  return slot.get();
+  constexpr int kKeyed = 1;
+  if (slot.holds(key, kKeyed)) {
+    // No key: the context starts over with the key it holds.
+    if (EVP_MAC_init(slot.context.get(), nullptr, 0, nullptr) != 1) throw std::runtime_error("HMAC failed");
+    return slot.context.get();
+  }
+  slot.direction = -1;
+  // OpenSSL refuses a null key pointer even for an empty key, which HMAC itself allows.
+  static const unsigned char kNoKey = 0;
+  if (EVP_MAC_init(slot.context.get(), key.empty() ? &kNoKey : key.data(), key.size(), nullptr) != 1) {
+    throw std::runtime_error("HMAC failed");
+  }
+  slot.remember(key, kKeyed);
+  return slot.context.get();
 }
 
 }  // namespace zandrel::openssl

@@ -5,6 +5,7 @@
 // threads at once, and a context must never be shared between them.
 #include <openssl/evp.h>
 
+#include "crypto/bytes.h"
 #include "crypto/digest.h"
 
 namespace zandrel::openssl {
@@ -12,9 +13,15 @@ namespace zandrel::openssl {
 const EVP_MD* messageDigest(HashAlgorithm hash);
 const EVP_CIPHER* aes256Cbc();
 
-// This thread's cipher context; callers initialise it fully before each use.
-EVP_CIPHER_CTX* threadCipherContext();
-// This thread's HMAC context for the given hash; callers re-key it with EVP_MAC_init.
-EVP_MAC_CTX* threadHmacContext(HashAlgorithm hash);
+// Keying a context (the AES key schedule, HMAC's inner and outer digests) costs about as much
+// as decrypting a short value, and nearly every call on a thread uses the key of the call before
+// (every field of an item, most items under the user key). So each thread's contexts remember
+// the key they hold and are re-keyed only when it changes.
+
+// This thread's AES-256-CBC context, keyed with `key` for the direction asked; the caller sets
+// the IV (EVP_CipherInit_ex2 with no cipher and no key), which also resets it for a new message.
+EVP_CIPHER_CTX* threadCipherContext(ByteView key, bool encrypt);
+// This thread's HMAC context for the hash, initialised with `key` for a new message.
+EVP_MAC_CTX* threadHmacContext(HashAlgorithm hash, ByteView key);
 
 }  // namespace zandrel::openssl

@@ -48,8 +48,11 @@ CipherView plainCipherFields(const WireObject& record) {
 class FieldDecryptor {
  public:
   explicit FieldDecryptor(const SymmetricKey& key) : key_(key) {}
+  // Blank or absent decrypts to the empty text, as decryptOptional does, without copying the
+  // encrypted text first: a vault holds a great many of them.
   std::string operator()(const WireObject& record, std::string_view member) const {
-    return decryptOptional(record.text(member), key_);
+    const auto text = record.textView(member);
+    return text && !text->empty() ? decryptText(*text, key_) : std::string();
   }
 
  private:

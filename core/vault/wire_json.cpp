@@ -13,11 +13,17 @@ std::optional<simdjson::dom::element> WireObject::member(std::string_view key) c
   return value;
 }
 
-std::optional<std::string> WireObject::text(std::string_view key) const {
+std::optional<std::string_view> WireObject::textView(std::string_view key) const {
   auto value = member(key);
   std::string_view text;
   if (!value || value->get_string().get(text) != simdjson::SUCCESS) return std::nullopt;
-  return std::string(text);
+  return text;
+}
+
+std::optional<std::string> WireObject::text(std::string_view key) const {
+  auto value = textView(key);
+  if (!value) return std::nullopt;
+  return std::string(*value);
 }
 
 std::string WireObject::textOr(std::string_view key, std::string_view fallback) const {

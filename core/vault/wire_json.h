@@ -22,6 +22,8 @@ class WireObject {
   // The member when present and not null.
   std::optional<simdjson::dom::element> member(std::string_view key) const;
   std::optional<std::string> text(std::string_view key) const;
+  // The same without a copy; it points into the parsed document.
+  std::optional<std::string_view> textView(std::string_view key) const;
   std::string textOr(std::string_view key, std::string_view fallback = {}) const;
   // A text, or a number written in decimal (sizes arrive either way).
   std::string textOrNumber(std::string_view key) const;
