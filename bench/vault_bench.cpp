@@ -57,9 +57,10 @@ const Json& savedRecord() {
 
 void BM_PatchStoredSync(benchmark::State& state) {
   const std::string& stored = vaultOf(10000).syncJson;
+  const Json& record = savedRecord();
   for (auto _ : state) {
     std::string text = stored;
-    putCipherRecord(text, savedRecord());
+    putCipherRecord(text, record);
     benchmark::DoNotOptimize(text);
   }
 }
@@ -68,10 +69,11 @@ BENCHMARK(BM_PatchStoredSync)->Unit(benchmark::kMillisecond);
 // The same change through a whole nlohmann::json document, for comparison.
 void BM_PatchStoredSyncNlohmann(benchmark::State& state) {
   const std::string& stored = vaultOf(10000).syncJson;
+  const Json& saved = savedRecord();
   for (auto _ : state) {
     Json answer = Json::parse(stored);
     for (Json& record : answer["ciphers"]) {
-      if (record["id"] == savedRecord()["id"]) record = savedRecord();
+      if (record["id"] == saved["id"]) record = saved;
     }
     benchmark::DoNotOptimize(answer.dump());
   }

@@ -2,6 +2,7 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -13,11 +14,20 @@ namespace {
 namespace od = simdjson::ondemand;
 
 constexpr std::string_view kWhitespace = " \t\r\n";
+constexpr std::size_t kGrowthRoom = 4096;
 
 std::string_view trimmedEnd(std::string_view text) {
   const std::size_t last = text.find_last_not_of(kWhitespace);
   return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
 }
+
+// One element of a list: its text, and the members the patches look for, read on the way
+// through it. Only string values count.
+struct RawRecord {
+  std::string_view text;
+  std::optional<std::string> id;
+  std::optional<std::string> folderId;
+};
 
 // Where one top-level member of the answer stands in its text.
 struct ListPlace {
@@ -25,7 +35,7 @@ struct ListPlace {
   // The member's value as [begin, end) in the text; none when the answer lacks the member.
   std::optional<std::pair<std::size_t, std::size_t>> value;
   bool isArray = false;
-  std::vector<std::string_view> records;  // the array's elements, pointing into the text
+  std::vector<RawRecord> records;  // the array's elements, pointing into the text
 };
 
 // The value's text, without the whitespace after it; consumes the value.
@@ -48,14 +58,45 @@ simdjson::error_code valueText(od::value value, std::string_view& text) {
   return simdjson::SUCCESS;
 }
 
+// Reads one element of a list without building it; consumes the element. An object's end is
+// where the document stands once its members have been passed.
+simdjson::error_code readRecord(od::value value, od::document& document, RawRecord& record) {
+  od::json_type type;
+  if (auto error = value.type().get(type)) return error;
+  if (type != od::json_type::object) return valueText(value, record.text);
+  const char* start = value.raw_json_token().data();
+  od::object object;
+  if (auto error = value.get_object().get(object)) return error;
+  for (auto member : object) {
+    od::field field;
+    std::string_view key;
+    if (auto error = std::move(member).get(field)) return error;
+    if (auto error = field.unescaped_key().get(key)) return error;
+    std::optional<std::string>* slot = key == "id" ? &record.id : key == "folderId" ? &record.folderId : nullptr;
+    if (!slot) continue;
+    od::value memberValue = field.value();
+    od::json_type memberType;
+    std::string_view text;
+    if (auto error = memberValue.type().get(memberType)) return error;
+    // A later duplicate wins, as it does for a JSON parser building the record.
+    *slot = std::nullopt;
+    if (memberType == od::json_type::string && memberValue.get_string().get(text) == simdjson::SUCCESS) *slot = std::string(text);
+  }
+  const char* end = nullptr;
+  if (auto error = document.current_location().get(end)) return error;
+  record.text = trimmedEnd(std::string_view(start, static_cast<std::size_t>(end - start)));
+  return simdjson::SUCCESS;
+}
+
 // Finds the member `name` of the answer without building the document: the parser only skips
 // over everything else. None when the text is not a JSON object. The first member of that name
 // counts, as it does for the vault reader.
 std::optional<ListPlace> locate(std::string& sync, std::string_view name) {
   const std::size_t objectEnd = sync.find_last_not_of(kWhitespace);
   if (objectEnd == std::string::npos || sync[objectEnd] != '}') return std::nullopt;
-  // The parser reads the text in place and needs a few readable bytes past its end.
-  sync.reserve(sync.size() + simdjson::SIMDJSON_PADDING);
+  // The parser reads the text in place and needs a few readable bytes past its end; the rest of
+  // the room lets a changed record grow a little without moving the whole text again.
+  sync.reserve(sync.size() + simdjson::SIMDJSON_PADDING + kGrowthRoom);
   od::parser parser;
   od::document document;
   od::object answer;
@@ -82,12 +123,13 @@ std::optional<ListPlace> locate(std::string& sync, std::string_view name) {
     od::array array;
     if (value.get_array().get(array)) return std::nullopt;
     for (auto element : array) {
-      od::value record;
-      std::string_view text;
-      if (std::move(element).get(record) || valueText(record, text)) return std::nullopt;
-      place.records.push_back(text);
+      od::value item;
+      RawRecord record;
+      if (std::move(element).get(item) || readRecord(item, document, record)) return std::nullopt;
+      place.records.push_back(std::move(record));
     }
-    const std::size_t afterLast = place.records.empty() ? open + 1 : offset(place.records.back()) + place.records.back().size();
+    const std::size_t afterLast =
+        place.records.empty() ? open + 1 : offset(place.records.back().text) + place.records.back().text.size();
     const std::size_t close = sync.find_first_not_of(kWhitespace, afterLast);
     if (close == std::string::npos || sync[close] != ']') return std::nullopt;
     place.isArray = true;
@@ -97,20 +139,11 @@ std::optional<ListPlace> locate(std::string& sync, std::string_view name) {
   return place;
 }
 
-// Record ids are GUIDs; an id made only of such characters appears verbatim in any record that
-// holds it, so records without it need not be parsed at all.
-bool mayHold(std::string_view record, std::string_view id) {
-  const bool plain = id.find_first_not_of("0123456789abcdefABCDEF-") == std::string_view::npos;
-  return !plain || record.find(id) != std::string_view::npos;
-}
-
 // The record parsed, when it is an object whose own id is `id`.
-std::optional<Json> recordWithId(std::string_view record, std::string_view id) {
-  if (!mayHold(record, id)) return std::nullopt;
-  Json parsed = Json::parse(record, nullptr, false);
+std::optional<Json> recordWithId(const RawRecord& record, std::string_view id) {
+  if (record.id != id) return std::nullopt;
+  Json parsed = Json::parse(record.text, nullptr, false);
   if (!parsed.is_object()) return std::nullopt;
-  auto found = parsed.find("id");
-  if (found == parsed.end() || !found->is_string() || found->get_ref<const std::string&>() != id) return std::nullopt;
   return parsed;
 }
 
@@ -130,6 +163,15 @@ using RecordChanges = std::vector<std::pair<std::size_t, RecordChange>>;  // by 
 void rewriteList(std::string& sync, const ListPlace& place, const RecordChanges& changes,
                  const std::optional<std::string>& appended = std::nullopt) {
   if (changes.empty() && !appended) return;
+  const bool onlyReplaced = !appended && std::all_of(changes.begin(), changes.end(), [](const auto& c) { return c.second.has_value(); });
+  if (onlyReplaced) {
+    // In place, from the back, so the earlier positions stay valid; the separators stay as they are.
+    for (auto change = changes.rbegin(); change != changes.rend(); ++change) {
+      const std::string_view old = place.records[change->first].text;
+      sync.replace(static_cast<std::size_t>(old.data() - sync.data()), old.size(), *change->second);
+    }
+    return;
+  }
   std::string list = "[";
   auto change = changes.begin();
   const auto add = [&](std::string_view text) {
@@ -141,7 +183,7 @@ void rewriteList(std::string& sync, const ListPlace& place, const RecordChanges&
       if (change->second) add(*change->second);
       ++change;
     } else {
-      add(place.records[i]);
+      add(place.records[i].text);
     }
   }
   if (appended) add(*appended);
@@ -217,8 +259,8 @@ void removeFolderRecord(std::string& sync, std::string_view id) {
   if (!ciphers || !ciphers->isArray) return;
   RecordChanges changes;
   for (std::size_t i = 0; i < ciphers->records.size(); ++i) {
-    if (!mayHold(ciphers->records[i], id)) continue;
-    Json record = Json::parse(ciphers->records[i], nullptr, false);
+    if (ciphers->records[i].folderId != id) continue;
+    Json record = Json::parse(ciphers->records[i].text, nullptr, false);
     if (!record.is_object()) continue;
     auto folderId = record.find("folderId");
     if (folderId != record.end() && folderId->is_string() && folderId->get_ref<const std::string&>() == id) {
