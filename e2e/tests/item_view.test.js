@@ -3,14 +3,14 @@
 // and changing its collections, the breach check, a protected item and a missing one.
 import assert from 'node:assert/strict';
 import { createHash, createHmac, randomBytes } from 'node:crypto';
-import { mkdir, mkdtemp, readFile, rm, stat, writeFile } from 'node:fs/promises';
+import { mkdtemp, readFile, rm, stat, writeFile } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import { By, until } from 'selenium-webdriver';
 
-import { artifactsDir, withScreenshot } from '../support/app_session.js';
+import { saveScreenshot, withScreenshot } from '../support/app_session.js';
 import { typeInto } from '../support/auth_screens.js';
 import { signInToDemo, startDemoApp } from '../support/demo_app.js';
 import { DEMO_PASSWORD } from '../support/devserver.js';
@@ -200,11 +200,10 @@ describe('the item view', { timeout: 300000 }, () => {
     withScreenshot(driver, async () => {
       await openItem(driver(), manifest.items.GitHub);
       await driver().wait(until.elementLocated(By.css('.totp-field-code')), WAIT_MS);
-      await mkdir(artifactsDir, { recursive: true });
       for (const theme of ['light', 'dark']) {
         await host(driver(), 'update_settings', { patch: { theme } });
         await driver().wait(async () => (await driver().executeScript('return document.documentElement.dataset.theme')) === theme, WAIT_MS);
-        await writeFile(path.join(artifactsDir, `item-view-${theme}.png`), await driver().takeScreenshot(), 'base64');
+        await saveScreenshot(driver(), `item-view-${theme}`);
       }
     }),
   );

@@ -2,13 +2,11 @@
 // filters, scopes and counts, search, the re-prompt gate, copying, deleting and restoring, and
 // the narrow layout; screenshots of both layouts in both themes for a look by eye.
 import assert from 'node:assert/strict';
-import { mkdir, writeFile } from 'node:fs/promises';
-import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import { By, until } from 'selenium-webdriver';
 
-import { artifactsDir, invokeInPage, withScreenshot } from '../support/app_session.js';
+import { invokeInPage, saveScreenshot, withScreenshot } from '../support/app_session.js';
 import { waitForToast } from '../support/auth_screens.js';
 import { signInToDemo, startDemoApp } from '../support/demo_app.js';
 import {
@@ -181,7 +179,6 @@ describe('the vault screen', { timeout: 600000 }, () => {
   });
 
   it('looks right wide and narrow, light and dark', async () => {
-    await mkdir(artifactsDir, { recursive: true });
     try {
       for (const theme of ['light', 'dark']) {
         await setSettings({ theme });
@@ -189,8 +186,7 @@ describe('the vault screen', { timeout: 600000 }, () => {
           await resize(width, 900);
           await go('#/vault');
           await driver().wait(until.elementLocated(By.css(width < 768 ? '.overview-row' : '.vault-row')), 10000);
-          await driver().sleep(300);  // icons and fonts settle
-          await writeFile(path.join(artifactsDir, `vault-${layout}-${theme}.png`), await driver().takeScreenshot(), 'base64');
+          await saveScreenshot(driver(), `vault-${layout}-${theme}`);
         }
       }
     } finally {
