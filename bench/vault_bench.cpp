@@ -2,10 +2,14 @@
 // all cores, building the search index, and one search keystroke.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
 
 #include <nlohmann/json.hpp>
 
+#include "accounts/local_state.h"
+#include "platform/memory_secret_store.h"
+#include "platform/sqlite_storage.h"
 #include "vault/stored_sync_patch.h"
 #include "vault/vault_decryption.h"
 #include "vault/vault_index.h"
@@ -34,6 +38,27 @@ void BM_ParseSyncAnswer(benchmark::State& state) {
   state.counters["MB"] = static_cast<double>(vault.syncJson.size()) / 1e6;
 }
 BENCHMARK(BM_ParseSyncAnswer)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// A sync answer as it arrives: parsed, then kept on disk as the account's stored answer, one
+// SQLite transaction replacing the last one.
+void BM_ParseAndStoreSyncAnswer(benchmark::State& state) {
+  const auto& vault = vaultOf(10000);
+  const auto dir = std::filesystem::temp_directory_path() / "zandrel-bench-store";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  {
+    SqliteStorage storage(dir);
+    MemorySecretStore secrets;
+    LocalState state_(storage, secrets);
+    simdjson::dom::parser parser;
+    for (auto _ : state) {
+      benchmark::DoNotOptimize(parseWireDocument(parser, vault.syncJson));
+      state_.saveSync("bench-user", vault.syncJson);
+    }
+  }
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_ParseAndStoreSyncAnswer)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same text through nlohmann::json, for comparison.
 void BM_ParseSyncAnswerNlohmann(benchmark::State& state) {
