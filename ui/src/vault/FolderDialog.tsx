@@ -1,5 +1,5 @@
 // Adds a folder, or renames or deletes one. Also opened by the settings' folders page.
-import { useEffect, useRef, useState } from 'preact/hooks';
+import { useLayoutEffect, useRef, useState } from 'preact/hooks';
 
 import { invoke } from '../bridge/invoke';
 import { Button } from '../components/Button';
@@ -22,7 +22,8 @@ export function FolderDialog({ open, folder, onClose }: FolderDialogProps) {
   const [saving, setSaving] = useState(false);
   const input = useRef<HTMLInputElement>(null);
 
-  useEffect(() => {
+  // Before the dialog is painted, so nothing typed into it meanwhile is overwritten.
+  useLayoutEffect(() => {
     if (!open) return;
     setName(folder?.name ?? '');
     setSaving(false);

@@ -1,6 +1,6 @@
 // The dialogs that put an item into collections: choosing the collections of an organisation
 // item, and moving a personal item into an organisation.
-import { useEffect, useState } from 'preact/hooks';
+import { useLayoutEffect, useState } from 'preact/hooks';
 
 import { invoke } from '../../bridge/invoke';
 import { Button } from '../../components/Button';
@@ -56,7 +56,8 @@ function useSave(onDone: () => void) {
 export function CollectionsDialog({ item, open, onClose }: { item: ItemDisplay; open: boolean; onClose: () => void }) {
   const [ticked, setTicked] = useState<string[]>(item.collectionIds);
   const collectionsKey = item.collectionIds.join(',');
-  useEffect(() => setTicked(item.collectionIds), [open, collectionsKey]);
+  // Before the dialog is painted: a tick made in between would be overwritten by the reset.
+  useLayoutEffect(() => setTicked(item.collectionIds), [open, collectionsKey]);
   const { saving, save } = useSave(onClose);
   const footer = (
     <Button
@@ -77,7 +78,7 @@ export function MoveToOrganizationDialog({ item, open, onClose }: { item: ItemDi
   const organizations = item.organizationChoices;
   const [organizationId, setOrganizationId] = useState(organizations[0]?.id ?? '');
   const [ticked, setTicked] = useState<string[]>([]);
-  useEffect(() => {
+  useLayoutEffect(() => {
     setOrganizationId(organizations[0]?.id ?? '');
     setTicked([]);
   }, [open]);
