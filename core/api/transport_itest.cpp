@@ -47,6 +47,9 @@ TEST_F(Transport, RenewsATokenThatExpiresWithinFiveMinutes) {
 }
 
 TEST_F(Transport, ConcurrentCallsShareOneRenewal) {
+  // The renewal is held back so that every caller arrives while it is still in flight; a caller
+  // starting after it ended would rightly renew again, since this clock is ahead of the server's.
+  h.server.addFault({{"method", "POST"}, {"path", "/identity/connect/token"}, {"delayMs", 1500}});
   h.clock.advance(std::chrono::seconds(TOKEN_LIFETIME));
   std::vector<std::thread> callers;
   std::atomic<int> succeeded{0};
