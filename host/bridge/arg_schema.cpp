@@ -1,5 +1,7 @@
 #include "bridge/arg_schema.h"
 
+#include <stdexcept>
+
 namespace zandrel::host {
 
 namespace {
@@ -48,6 +50,25 @@ std::optional<std::string> findArgsProblem(std::string_view command, const ArgSc
     }
   }
   return std::nullopt;
+}
+
+const std::string& textArg(const nlohmann::json& args, const char* name) {
+  return args.at(name).get_ref<const std::string&>();
+}
+
+std::optional<std::string> optionalTextArg(const nlohmann::json& args, const char* name) {
+  auto it = args.find(name);
+  if (it == args.end() || !it->is_string()) return std::nullopt;
+  return it->get<std::string>();
+}
+
+std::vector<std::string> textListArg(const nlohmann::json& args, const char* name) {
+  std::vector<std::string> list;
+  for (const auto& entry : args.at(name)) {
+    if (!entry.is_string()) throw std::invalid_argument(std::string(name) + " must list texts");
+    list.push_back(entry.get<std::string>());
+  }
+  return list;
 }
 
 }  // namespace zandrel::host

@@ -29,4 +29,11 @@ inline ArgumentRule optional(std::string name, ArgType type) { return {std::move
 std::optional<std::string> findArgsProblem(std::string_view command, const ArgSchema& schema,
                                            const nlohmann::json& args);
 
+// Readers for arguments the schema has already checked.
+const std::string& textArg(const nlohmann::json& args, const char* name);
+// An optional text argument; none when absent or null.
+std::optional<std::string> optionalTextArg(const nlohmann::json& args, const char* name);
+// An array argument whose entries must all be texts.
+std::vector<std::string> textListArg(const nlohmann::json& args, const char* name);
+
 }  // namespace zandrel::host

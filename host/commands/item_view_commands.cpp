@@ -4,6 +4,7 @@
 // attachment bytes never pass through the page.
 #include "accounts/app_core.h"
 #include "commands/host_commands.h"
+#include "commands/vault_access.h"
 #include "generators/totp.h"
 #include "platform/file_dialogs.h"
 #include "vault/cipher_summary.h"
@@ -14,27 +15,6 @@ namespace zandrel::host {
 namespace {
 
 using nlohmann::json;
-
-const std::string& text(const json& args, const char* name) { return args.at(name).get_ref<const std::string&>(); }
-
-std::vector<std::string> textList(const json& args, const char* name) {
-  std::vector<std::string> list;
-  for (const auto& entry : args.at(name)) {
-    if (!entry.is_string()) throw std::invalid_argument(std::string(name) + " must list texts");
-    list.push_back(entry.get<std::string>());
-  }
-  return list;
-}
-
-std::shared_ptr<const VaultIndex> currentVault(AppCore& core) { return core.store().snapshot().vault; }
-
-// A copy, so the item outlives a vault replaced while the command runs.
-CipherView requireItem(AppCore& core, const std::string& id) {
-  const auto vault = currentVault(core);
-  const CipherView* item = vault->vault().findCipher(id);
-  if (!item) throw std::runtime_error("Item not found");
-  return *item;
-}
 
 // The current code of an item's authenticator key; null when it has none, a marker when the key
 // gives no code.
@@ -47,8 +27,8 @@ json totpAnswer(const CipherView* item) {
 
 void registerItemQueries(CommandTable& table, AppCore& core) {
   table.addOnUiThread("vault_item", {required("id", ArgType::String)}, [&core](const json& args) {
-    const auto vault = currentVault(core);
-    const CipherView* item = vault->vault().findCipher(text(args, "id"));
+    const auto vault = unlockedVault(core.store());
+    const CipherView* item = vault->vault().findCipher(textArg(args, "id"));
     if (!item) return json(nullptr);
     json display = itemDisplayJson(vault->vault(), *item);
     const auto website = launchableUri(*item);
@@ -58,30 +38,30 @@ void registerItemQueries(CommandTable& table, AppCore& core) {
   });
   table.addOnUiThread("vault_item_secret", {required("id", ArgType::String), required("name", ArgType::String)},
                       [&core](const json& args) {
-                        return json(itemSecret(requireItem(core, text(args, "id")), text(args, "name")));
+                        return json(itemSecret(findItem(core.store(), textArg(args, "id")), textArg(args, "name")));
                       });
   table.addOnWorker("copy_item_secret",
                     {required("id", ArgType::String), required("name", ArgType::String),
                      required("label", ArgType::String)},
                     [&core](const json& args) {
-                      const CipherView item = requireItem(core, text(args, "id"));
-                      core.store().copy(itemSecret(item, text(args, "name")), text(args, "label"));
+                      const CipherView item = findItem(core.store(), textArg(args, "id"));
+                      core.store().copy(itemSecret(item, textArg(args, "name")), textArg(args, "label"));
                       return json::object();
                     });
   table.addOnUiThread("totp_codes", {required("ids", ArgType::Array)}, [&core](const json& args) {
-    const auto vault = currentVault(core);
+    const auto vault = unlockedVault(core.store());
     json codes = json::object();
-    for (const auto& id : textList(args, "ids")) codes[id] = totpAnswer(vault->vault().findCipher(id));
+    for (const auto& id : textListArg(args, "ids")) codes[id] = totpAnswer(vault->vault().findCipher(id));
     return codes;
   });
   table.addOnWorker("exposed_count", {required("id", ArgType::String)}, [&core](const json& args) {
-    return json(core.exposedPasswords().exposedCount(itemSecret(requireItem(core, text(args, "id")), "password")));
+    return json(core.exposedPasswords().exposedCount(itemSecret(findItem(core.store(), textArg(args, "id")), "password")));
   });
 }
 
 void registerAttachmentCommands(CommandTable& table, AppCore& core, FileDialogs& dialogs) {
   table.addOnWorker("add_attachment", {required("id", ArgType::String)}, [&core, &dialogs](const json& args) {
-    const CipherView item = requireItem(core, text(args, "id"));
+    const CipherView item = findItem(core.store(), textArg(args, "id"));
     const auto path = dialogs.chooseFileToOpen({});
     if (!path) return json{{"added", false}};
     VaultActions(core.store()).addAttachment(item, readAttachmentFile(*path));
@@ -90,8 +70,8 @@ void registerAttachmentCommands(CommandTable& table, AppCore& core, FileDialogs&
   table.addOnWorker("download_attachment",
                     {required("id", ArgType::String), required("attachmentId", ArgType::String)},
                     [&core, &dialogs](const json& args) {
-                      const CipherView item = requireItem(core, text(args, "id"));
-                      const auto file = VaultActions(core.store()).downloadAttachment(item, text(args, "attachmentId"));
+                      const CipherView item = findItem(core.store(), textArg(args, "id"));
+                      const auto file = VaultActions(core.store()).downloadAttachment(item, textArg(args, "attachmentId"));
                       const auto path = dialogs.chooseSavePath(file.name);
                       if (!path) return json{{"saved", false}};
                       writeAttachmentFile(*path, file.data);
@@ -101,7 +81,7 @@ void registerAttachmentCommands(CommandTable& table, AppCore& core, FileDialogs&
                     {required("id", ArgType::String), required("attachmentId", ArgType::String)},
                     [&core](const json& args) {
                       VaultActions(core.store())
-                          .deleteAttachment(requireItem(core, text(args, "id")), text(args, "attachmentId"));
+                          .deleteAttachment(findItem(core.store(), textArg(args, "id")), textArg(args, "attachmentId"));
                       return json::object();
                     });
 }
@@ -112,14 +92,14 @@ void registerOrganizationCommands(CommandTable& table, AppCore& core) {
                      required("collectionIds", ArgType::Array)},
                     [&core](const json& args) {
                       VaultActions(core.store())
-                          .moveToOrganization(requireItem(core, text(args, "id")), text(args, "organizationId"),
-                                              textList(args, "collectionIds"));
+                          .moveToOrganization(findItem(core.store(), textArg(args, "id")), textArg(args, "organizationId"),
+                                              textListArg(args, "collectionIds"));
                       return json::object();
                     });
   table.addOnWorker("update_collections", {required("id", ArgType::String), required("collectionIds", ArgType::Array)},
                     [&core](const json& args) {
                       VaultActions(core.store())
-                          .updateCollections(requireItem(core, text(args, "id")), textList(args, "collectionIds"));
+                          .updateCollections(findItem(core.store(), textArg(args, "id")), textListArg(args, "collectionIds"));
                       return json::object();
                     });
 }

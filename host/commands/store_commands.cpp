@@ -13,14 +13,6 @@ namespace {
 
 using nlohmann::json;
 
-const std::string& text(const json& args, const char* name) { return args.at(name).get_ref<const std::string&>(); }
-
-std::optional<std::string> optionalText(const json& args, const char* name) {
-  auto it = args.find(name);
-  if (it == args.end() || !it->is_string()) return std::nullopt;
-  return it->get<std::string>();
-}
-
 // Fields the page shows that are not store fields but follow from them.
 json derivedFields(AppCore& core) {
   return {{"serverUrl", core.api().serverUrl()},
@@ -67,35 +59,35 @@ void addAction(CommandTable& table, std::string name, ArgSchema schema, std::fun
 
 void registerSignInCommands(CommandTable& table, AppCore& core, HostEvents& events) {
   table.addOnWorker("prelogin_check", {required("email", ArgType::String)}, [&core](const json& args) {
-    api::fetchKdfConfig(core.api(), text(args, "email"));
+    api::fetchKdfConfig(core.api(), textArg(args, "email"));
     return json::object();
   });
   table.addOnWorker("login",
                     {required("email", ArgType::String), required("password", ArgType::String),
                      optional("twoFactor", ArgType::Object)},
                     [&core](const json& args) {
-                      return loginAnswer(core.signIn().login(text(args, "email"), text(args, "password"),
+                      return loginAnswer(core.signIn().login(textArg(args, "email"), textArg(args, "password"),
                                                              twoFactorAnswer(args)));
                     });
   addAction(table, "send_email_login_code", {required("email", ArgType::String), required("password", ArgType::String)},
-            [&core](const json& args) { core.signIn().sendEmailLoginCode(text(args, "email"), text(args, "password")); });
+            [&core](const json& args) { core.signIn().sendEmailLoginCode(textArg(args, "email"), textArg(args, "password")); });
   addAction(table, "register_account",
             {required("email", ArgType::String), required("name", ArgType::String),
              required("password", ArgType::String), required("hint", ArgType::String),
              required("kdf", ArgType::String)},
             [&core](const json& args) {
-              core.signIn().registerAccount({text(args, "email"), text(args, "name"), text(args, "password"),
-                                             text(args, "hint"), kdfChoice(text(args, "kdf"))});
+              core.signIn().registerAccount({textArg(args, "email"), textArg(args, "name"), textArg(args, "password"),
+                                             textArg(args, "hint"), kdfChoice(textArg(args, "kdf"))});
             });
   addAction(table, "password_hint", {required("email", ArgType::String)},
-            [&core](const json& args) { core.signIn().requestPasswordHint(text(args, "email")); });
+            [&core](const json& args) { core.signIn().requestPasswordHint(textArg(args, "email")); });
   table.addOnWorker("set_server_url", {required("url", ArgType::String)}, [&core, &events](const json& args) {
-    core.api().setServerUrl(text(args, "url"));
+    core.api().setServerUrl(textArg(args, "url"));
     emitFields(events, {{"serverUrl", core.api().serverUrl()}});
     return json{{"serverUrl", core.api().serverUrl()}};
   });
   addAction(table, "set_remembered_email", {optional("email", ArgType::String)}, [&core, &events](const json& args) {
-    auto email = optionalText(args, "email");
+    auto email = optionalTextArg(args, "email");
     core.local().setRememberedEmail(email);
     emitFields(events, {{"rememberedEmail", email ? json(*email) : json(nullptr)}});
   });
@@ -104,26 +96,26 @@ void registerSignInCommands(CommandTable& table, AppCore& core, HostEvents& even
 void registerLockCommands(CommandTable& table, AppCore& core) {
   AppStore& store = core.store();
   addAction(table, "unlock_with_password", {required("password", ArgType::String)},
-            [&store](const json& args) { store.unlockWithPassword(text(args, "password")); });
+            [&store](const json& args) { store.unlockWithPassword(textArg(args, "password")); });
   addAction(table, "unlock_with_pin", {required("pin", ArgType::String)},
-            [&store](const json& args) { store.unlockWithPin(text(args, "pin")); });
+            [&store](const json& args) { store.unlockWithPin(textArg(args, "pin")); });
   addAction(table, "unlock_with_biometrics", {}, [&store](const json&) { store.unlockWithBiometrics(); });
   addAction(table, "set_pin", {optional("pin", ArgType::String)}, [&store](const json& args) {
-    auto pin = optionalText(args, "pin");
+    auto pin = optionalTextArg(args, "pin");
     store.setPin(pin ? std::optional<std::string_view>(*pin) : std::nullopt);
   });
   table.addOnWorker("verify_master_password", {required("password", ArgType::String)}, [&store](const json& args) {
     auto account = store.snapshot().account;
     if (!account) return json(false);
     AccountKeys keys{account->email, account->kdf, account->protectedUserKey, account->localPasswordHash, std::nullopt};
-    return json(verifyMasterPassword(keys, text(args, "password")));
+    return json(verifyMasterPassword(keys, textArg(args, "password")));
   });
   addAction(table, "lock", {}, [&store](const json&) { store.lock(); });
   addAction(table, "logout", {}, [&store](const json&) { store.logout(); });
   addAction(table, "timeout_now", {}, [&store](const json&) { store.timeoutNow(); });
   addAction(table, "touch", {}, [&store](const json&) { store.touch(); });
   addAction(table, "switch_account", {required("userId", ArgType::String)},
-            [&store](const json& args) { store.switchAccount(text(args, "userId")); });
+            [&store](const json& args) { store.switchAccount(textArg(args, "userId")); });
   addAction(table, "begin_add_account", {}, [&store](const json&) { store.beginAddAccount(); });
   addAction(table, "cancel_add_account", {}, [&store](const json&) { store.cancelAddAccount(); });
   addAction(table, "try_auto_unlock", {}, [&store](const json&) { store.tryAutoUnlock(); });
@@ -137,11 +129,11 @@ void registerGeneralCommands(CommandTable& table, AppCore& core) {
   addAction(table, "update_settings", {required("patch", ArgType::Object)},
             [&store](const json& args) { store.updateSettings(args.at("patch")); });
   addAction(table, "toast", {required("message", ArgType::String), optional("kind", ArgType::String)},
-            [&store](const json& args) { store.toast(text(args, "message"), args.value("kind", "success")); });
+            [&store](const json& args) { store.toast(textArg(args, "message"), args.value("kind", "success")); });
   addAction(table, "dismiss_toast", {required("id", ArgType::Integer)},
             [&store](const json& args) { store.dismissToast(args.at("id").get<std::int64_t>()); });
   addAction(table, "copy", {required("text", ArgType::String), optional("label", ArgType::String)},
-            [&store](const json& args) { store.copy(text(args, "text"), optionalText(args, "label")); });
+            [&store](const json& args) { store.copy(textArg(args, "text"), optionalTextArg(args, "label")); });
   table.addOnWorker("password_strength",
                     {required("password", ArgType::String), optional("inputs", ArgType::Array)},
                     [](const json& args) {
@@ -149,7 +141,7 @@ void registerGeneralCommands(CommandTable& table, AppCore& core) {
                       for (const auto& input : args.value("inputs", json::array())) {
                         if (input.is_string()) inputs.push_back(input.get<std::string>());
                       }
-                      auto strength = passwordStrength(text(args, "password"), inputs);
+                      auto strength = passwordStrength(textArg(args, "password"), inputs);
                       return json{{"score", strength.score}, {"label", strength.label}, {"bits", strength.bits}};
                     });
 }

@@ -2,6 +2,7 @@
 // the per-item actions by id, so the page never holds an item's secrets to copy or launch it.
 #include "accounts/app_core.h"
 #include "commands/host_commands.h"
+#include "commands/vault_access.h"
 #include "platform/url_opener.h"
 #include "vault/cipher_summary.h"
 #include "vault/item_copy.h"
@@ -17,24 +18,7 @@ using nlohmann::json;
 constexpr std::int64_t kMaxRowsPerCall = 500;
 
 std::string textOr(const json& args, const char* name, std::string fallback = {}) {
-  auto it = args.find(name);
-  return it != args.end() && it->is_string() ? it->get<std::string>() : std::move(fallback);
-}
-
-const std::string& text(const json& args, const char* name) { return args.at(name).get_ref<const std::string&>(); }
-
-std::shared_ptr<const VaultIndex> unlockedVault(AppStore& store) {
-  AppState state = store.snapshot();
-  if (state.status != status::Unlocked || !state.vault) throw std::runtime_error("Vault is locked");
-  return state.vault;
-}
-
-// A copy, so the item outlives a vault replaced while the action runs.
-CipherView findItem(AppStore& store, const std::string& id) {
-  auto vault = unlockedVault(store);
-  const CipherView* item = vault->vault().findCipher(id);
-  if (!item) throw std::runtime_error("Item not found");
-  return *item;
+  return optionalTextArg(args, name).value_or(std::move(fallback));
 }
 
 std::size_t boundedCount(const json& args, const char* name, std::int64_t maximum) {
@@ -66,28 +50,28 @@ void registerQueries(CommandTable& table, AppStore& store) {
 void registerItemActions(CommandTable& table, AppStore& store, UrlOpener& opener, const Clock& clock) {
   table.addOnWorker("item_copy", {required("id", ArgType::String), required("field", ArgType::String)},
                     [&store, &clock](const json& args) {
-                      auto copy = itemCopy(findItem(store, text(args, "id")), text(args, "field"), clock.nowMs());
+                      auto copy = itemCopy(findItem(store, textArg(args, "id")), textArg(args, "field"), clock.nowMs());
                       if (copy) store.copy(copy->text, copy->label);
                       return json(copy.has_value());
                     });
   table.addOnWorker("item_launch", {required("id", ArgType::String)}, [&store, &opener](const json& args) {
-    auto uri = launchableUri(findItem(store, text(args, "id")));
+    auto uri = launchableUri(findItem(store, textArg(args, "id")));
     if (!uri) throw std::runtime_error("This item has no website to open");
     opener.openUrl(launchTarget(*uri));
     return json(nullptr);
   });
   table.addOnWorker("item_toggle_favorite", {required("id", ArgType::String)}, [&store](const json& args) {
-    CipherView item = findItem(store, text(args, "id"));
+    CipherView item = findItem(store, textArg(args, "id"));
     VaultActions(store).toggleFavorite(item);
     return json{{"favorite", !item.favorite}};
   });
   table.addOnWorker("item_delete", {required("id", ArgType::String), required("permanent", ArgType::Boolean)},
                     [&store](const json& args) {
-                      VaultActions(store).deleteCipher(text(args, "id"), args.at("permanent").get<bool>());
+                      VaultActions(store).deleteCipher(textArg(args, "id"), args.at("permanent").get<bool>());
                       return json(nullptr);
                     });
   table.addOnWorker("item_restore", {required("id", ArgType::String)}, [&store](const json& args) {
-    VaultActions(store).restoreCipher(text(args, "id"));
+    VaultActions(store).restoreCipher(textArg(args, "id"));
     return json(nullptr);
   });
 }
@@ -96,12 +80,12 @@ void registerFolderActions(CommandTable& table, AppStore& store) {
   table.addOnWorker("folder_save", {optional("id", ArgType::String), required("name", ArgType::String)},
                     [&store](const json& args) {
                       auto id = args.contains("id") && args.at("id").is_string()
-                                    ? std::optional<std::string>(text(args, "id"))
+                                    ? std::optional<std::string>(textArg(args, "id"))
                                     : std::nullopt;
-                      return json{{"id", VaultActions(store).saveFolder(id, text(args, "name"))}};
+                      return json{{"id", VaultActions(store).saveFolder(id, textArg(args, "name"))}};
                     });
   table.addOnWorker("folder_delete", {required("id", ArgType::String)}, [&store](const json& args) {
-    VaultActions(store).deleteFolder(text(args, "id"));
+    VaultActions(store).deleteFolder(textArg(args, "id"));
     return json(nullptr);
   });
 }

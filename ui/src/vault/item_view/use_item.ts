@@ -13,9 +13,15 @@ export function useItem(id: string): ItemDisplay | null | undefined {
   const revision = vaultRevision.value;
   useEffect(() => {
     let current = true;
-    invoke('vault_item', { id }).then((item) => {
-      if (current) setAnswer({ id, item });
-    }, showFailure);
+    // A view already gone (another item, or the vault locking) reports nothing.
+    invoke('vault_item', { id }).then(
+      (item) => {
+        if (current) setAnswer({ id, item });
+      },
+      (error) => {
+        if (current) void showFailure(error);
+      },
+    );
     return () => {
       current = false;
     };

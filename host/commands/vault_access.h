@@ -1,0 +1,18 @@
+#pragma once
+// The unlocked vault as the item commands read it. A command that arrives while the vault is
+// locked (the page may still ask as it locks) gets an error answer rather than a missing vault.
+#include <memory>
+#include <string>
+
+#include "accounts/app_store.h"
+#include "vault/cipher_view.h"
+#include "vault/vault_index.h"
+
+namespace zandrel::host {
+
+std::shared_ptr<const VaultIndex> unlockedVault(AppStore& store);
+
+// A copy, so the item outlives a vault replaced while the command runs.
+CipherView findItem(AppStore& store, const std::string& id);
+
+}  // namespace zandrel::host
