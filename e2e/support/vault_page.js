@@ -3,7 +3,7 @@
 import { execFile } from 'node:child_process';
 import { promisify } from 'node:util';
 
-import { By, until } from 'selenium-webdriver';
+import { By, Key, until } from 'selenium-webdriver';
 
 
 const WAIT_MS = 15000;
@@ -67,6 +67,16 @@ export async function chooseFromItemMenu(driver, name, entry) {
   await item.click();
 }
 
+// Closes whatever menu or dialog a failed step left open, so the next test starts clean.
+export async function closeOverlays(driver) {
+  for (let attempt = 0; attempt < 3; attempt += 1) {
+    const open = await driver.findElements(By.css('[role="menu"], [role="dialog"]'));
+    if (open.length === 0) return;
+    await driver.actions().sendKeys(Key.ESCAPE).perform();
+    await driver.sleep(100);
+  }
+}
+
 export async function menuEntries(driver, name) {
   const row = await rowOf(driver, name);
   const trigger = await row.findElement(By.css('button[aria-label="Item options"]'));
@@ -104,12 +114,14 @@ export async function readClipboard() {
   }
 }
 
+// `expected` is the exact text or a pattern the text must match.
 export async function waitForClipboard(driver, expected) {
+  const matches = (text) => (expected instanceof RegExp ? expected.test(text) : text === expected);
   let last;
   try {
-    await driver.wait(async () => (last = await readClipboard()) === expected, WAIT_MS);
+    await driver.wait(async () => matches((last = await readClipboard())), WAIT_MS);
   } catch {
-    throw new Error(`clipboard ${JSON.stringify(last)} never became ${JSON.stringify(expected)}`);
+    throw new Error(`clipboard ${JSON.stringify(last)} never became ${expected instanceof RegExp ? expected : JSON.stringify(expected)}`);
   }
 }
 

@@ -2,7 +2,7 @@
 // filters, scopes and counts, search, the re-prompt gate, copying, deleting and restoring, and
 // the narrow layout; screenshots of both layouts in both themes for a look by eye.
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
+import { after, afterEach, before, describe, test } from 'node:test';
 
 import { By, until } from 'selenium-webdriver';
 
@@ -14,10 +14,10 @@ import {
   chooseFromItemMenu,
   clickRowButton,
   clickSidebar,
+  closeOverlays,
   dialogButton,
   isDialogOpen,
   menuEntries,
-  readClipboard,
   rowOf,
   search,
   sidebarCount,
@@ -44,6 +44,10 @@ describe('the vault screen', { timeout: 600000 }, () => {
     await resize(1280, 900);
     await signInToDemo(app.driver);
     await waitForFirstRows(app.driver);
+  });
+
+  afterEach(async () => {
+    await closeOverlays(driver());
   });
 
   after(async () => {
@@ -120,9 +124,10 @@ describe('the vault screen', { timeout: 600000 }, () => {
 
   it('copies the fields of the item menu and clears the clipboard after the chosen delay', async () => {
     await go('#/vault');
+    await waitForRows(driver(), ACTIVE_ITEMS);
     await chooseFromItemMenu(driver(), 'GitHub', 'Copy verification code');
     await waitForToast(driver(), 'Verification code copied');
-    assert.match(await readClipboard(), /^\d{6}$/);
+    await waitForClipboard(driver(), /^\d{6}$/);
     await chooseFromItemMenu(driver(), 'Visa Card', 'Copy number');
     await waitForClipboard(driver(), '4111111111111111');
     await chooseFromItemMenu(driver(), 'Visa Card', 'Copy security code');
@@ -142,6 +147,7 @@ describe('the vault screen', { timeout: 600000 }, () => {
 
   it('sends an item to the trash, restores it, and deletes it for good', async () => {
     await go('#/vault');
+    await waitForRows(driver(), ACTIVE_ITEMS);
     await chooseFromItemMenu(driver(), 'Server Admin', 'Delete');
     await dialogButton(driver(), 'Delete item', 'Delete');
     await waitForToast(driver(), 'Item sent to trash');
