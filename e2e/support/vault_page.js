@@ -64,6 +64,8 @@ export async function chooseFromItemMenu(driver, name, entry) {
   const row = await rowOf(driver, name);
   await (await row.findElement(By.css('button[aria-label="Item options"]'))).click();
   const item = await driver.wait(until.elementLocated(By.xpath(`//button[@role="menuitem"][normalize-space()="${entry}"]`)), WAIT_MS);
+  // Toasts of earlier copies sit above menus and would take the click.
+  await driver.executeScript(`document.querySelectorAll('.toast').forEach((toast) => toast.click())`);
   await item.click();
 }
 

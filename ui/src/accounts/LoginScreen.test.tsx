@@ -1,6 +1,7 @@
 import { cleanup, fireEvent, render, screen, waitFor } from '@testing-library/preact';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
+import { navigate } from '../shell/routing';
 import { addingAccount, rememberedEmail, serverUrl } from '../store/store_mirror';
 import { type FakeHandler, installFakeHost } from '../testing/fake_host';
 import { LoginScreen } from './LoginScreen';
@@ -32,6 +33,7 @@ async function logIn(password = 'master password') {
 
 describe('LoginScreen', () => {
   beforeEach(() => {
+    navigate('/login', { replace: true });
     serverUrl.value = 'https://vault.example.org';
     rememberedEmail.value = null;
     addingAccount.value = false;
@@ -81,6 +83,18 @@ describe('LoginScreen', () => {
     await waitFor(() => expect(window.location.hash).toBe('#/vault'));
     expect(host.callsOf('prelogin_check')).toEqual([{ email: 'user@example.com' }]);
     expect(host.callsOf('login')).toEqual([{ email: 'user@example.com', password: 'master password' }]);
+  });
+
+  it('keeps a route taken after the vault opened while the login answer was on its way', async () => {
+    await reachPasswordStep({
+      login: () => {
+        navigate('/vault/item-1');
+        return { ok: true };
+      },
+    });
+    await logIn();
+    await waitFor(() => expect(screen.getByText('Log in with master password').closest('button')?.disabled).toBe(false));
+    expect(window.location.hash).toBe('#/vault/item-1');
   });
 
   it('shows the server message, or "Login failed" without one', async () => {
