@@ -9,7 +9,7 @@ import { Overlays } from '../components/Overlays';
 import { settings, startStoreMirror, status } from '../store/store_mirror';
 import { Spinner } from './components/Spinner';
 import { RouteGroupView } from './RouteGroups';
-import { currentLocation, navigate, resolveRoute, startRouting } from './routing';
+import { currentPath, navigate, resolveRoute, startRouting } from './routing';
 import { startThemeSync } from './theme';
 import { startUnlockedDuties } from './unlocked_duties';
 import './App.css';
@@ -52,9 +52,9 @@ export function App() {
     };
   }, []);
 
-  const resolution = resolveRoute(status.value, currentLocation.value.path);
+  const resolution = resolveRoute(status.value, currentPath.value);
   useSignalEffect(() => {
-    const next = resolveRoute(status.value, currentLocation.value.path);
+    const next = resolveRoute(status.value, currentPath.value);
     if (ready.value && next.replaceWith) navigate(next.replaceWith, { replace: true });
   });
 

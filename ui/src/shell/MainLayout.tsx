@@ -5,7 +5,7 @@ import { AccountMenu } from '../accounts/AccountMenu';
 import { account } from '../store/store_mirror';
 import './MainLayout.css';
 import { isActiveDestination, navDestinations, showsBottomBar } from './nav_destinations';
-import { currentLocation, navigate } from './routing';
+import { currentPath, navigate } from './routing';
 
 function Emblem() {
   return (
@@ -17,7 +17,7 @@ function Emblem() {
 }
 
 function DestinationButtons({ kind }: { kind: 'rail' | 'bar' }) {
-  const path = currentLocation.value.path;
+  const path = currentPath.value;
   return (
     <>
       {navDestinations.map((destination) => {
@@ -57,7 +57,7 @@ export function MainLayout({ children }: { children: ComponentChildren }) {
         {email ? <span class="visually-hidden">{email}</span> : null}
       </nav>
       <main class="main-content">{children}</main>
-      {showsBottomBar(currentLocation.value.path) ? (
+      {showsBottomBar(currentPath.value) ? (
         <nav class="bottom-bar" aria-label="Main">
           <DestinationButtons kind="bar" />
         </nav>

@@ -5,26 +5,26 @@ import { LockScreen } from '../accounts/LockScreen';
 import { LoginScreen } from '../accounts/LoginScreen';
 import { RegisterScreen } from '../accounts/RegisterScreen';
 import type { RouteGroup } from './routing';
-import { currentLocation } from './routing';
+import { currentPath } from './routing';
 import { VaultScreen } from '../vault/VaultScreen';
 import { MainLayout } from './MainLayout';
 import './RouteGroups.css';
 
 function UnlockedScreen() {
-  if (currentLocation.value.path === '/vault' || currentLocation.value.path.startsWith('/vault/')) {
+  if (currentPath.value === '/vault' || currentPath.value.startsWith('/vault/')) {
     return <VaultScreen />;
   }
   return (
     <section class="route-group" data-route-group="unlocked">
       <h1>Unlocked</h1>
-      <p class="route-path">{currentLocation.value.path}</p>
+      <p class="route-path">{currentPath.value}</p>
     </section>
   );
 }
 
 // The root replaces any other path with /login, so the sign-in screen stands in meanwhile.
 function LoggedOutScreen() {
-  switch (currentLocation.value.path) {
+  switch (currentPath.value) {
     case '/register':
       return <RegisterScreen />;
     case '/hint':

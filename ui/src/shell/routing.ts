@@ -1,6 +1,6 @@
 // Routes live in the URL fragment ("#/vault/new?type=1"). The status picks one route group; a path
 // the group does not know is replaced (no history entry) by the group's home.
-import { signal } from '@preact/signals';
+import { computed, signal } from '@preact/signals';
 
 import type { StoreStatus } from '../store/store_fields';
 
@@ -56,6 +56,10 @@ export function resolveRoute(status: StoreStatus, path: string): Resolution {
 }
 
 export const currentLocation = signal<Location>(parseFragment(window.location.hash));
+
+// The path alone: the frame and the route groups follow it, so a change of the query only (each
+// keystroke in the vault's search box) does not draw them again.
+export const currentPath = computed(() => currentLocation.value.path);
 
 function readLocation(): void {
   currentLocation.value = parseFragment(window.location.hash);

@@ -18,7 +18,7 @@ export function ItemIcon({ type, iconUrl, size }: ItemIconProps) {
   return (
     <span class="item-icon" style={{ width: size, height: size }}>
       {showPicture ? (
-        <img src={iconUrl} alt="" width={size} height={size} loading="lazy" decoding="async" onError={() => setFailed(true)} />
+        <img src={iconUrl} alt="" width={size} height={size} onError={() => setFailed(true)} />
       ) : (
         typeIcon(type, Math.round(size * 0.7))
       )}

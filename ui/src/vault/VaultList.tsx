@@ -49,8 +49,14 @@ export function listedRow(row: VaultRow, position: number, context: RowContext) 
 
 export function VaultList({ address, sidebar, openItemId, onAnswer, renderAround }: VaultListProps) {
   const scroller = useRef<HTMLDivElement>(null);
-  const [view, setView] = useState({ top: 0, height: 800 });
-  const first = Math.floor(view.top / ROW_HEIGHT);
+  const question = `${address.scope}\u0000${address.filter ?? ''}\u0000${address.search}`;
+  const currentQuestion = useRef(question);
+  currentQuestion.current = question;
+  const [view, setView] = useState({ question, top: 0, height: 800 });
+  // A new question starts at the top of its answer, already in the render that asks it: the
+  // slice asked is the first one, not one at the old scroll position asked again after a reset.
+  const top = view.question === question ? view.top : 0;
+  const first = Math.floor(top / ROW_HEIGHT);
   const last = first + Math.ceil(view.height / ROW_HEIGHT) + 1;
   const { answer, answeredSearch, rowAt } = useListWindow(address, first, last, MARGIN_ROWS);
 
@@ -60,18 +66,18 @@ export function VaultList({ address, sidebar, openItemId, onAnswer, renderAround
 
   const measure = () => {
     const element = scroller.current;
-    if (element) setView({ top: element.scrollTop, height: element.clientHeight || 800 });
+    if (!element) return;
+    const next = { question: currentQuestion.current, top: element.scrollTop, height: element.clientHeight || 800 };
+    setView((held) => (held.question === next.question && held.top === next.top && held.height === next.height ? held : next));
   };
   useLayoutEffect(measure, []);
   useEffect(() => {
     window.addEventListener('resize', measure);
     return () => window.removeEventListener('resize', measure);
   }, []);
-  // A new question starts at the top of its answer.
-  useEffect(() => {
+  useLayoutEffect(() => {
     if (scroller.current) scroller.current.scrollTop = 0;
-    measure();
-  }, [address.scope, address.filter, address.search]);
+  }, [question]);
 
   const around = answer ? renderAround(answer) : {};
   const rows = [];

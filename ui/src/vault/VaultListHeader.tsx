@@ -17,7 +17,7 @@ import { DETAIL_PANE_MIN_WIDTH, SIDEBAR_MIN_WIDTH, windowWidth } from './window_
 export interface VaultListHeaderProps {
   // The address after the core's fallbacks (unknown scope, malformed filter).
   address: VaultAddress;
-  list: VaultListAnswer | null;
+  list: Pick<VaultListAnswer, 'title' | 'filterTitle'> | null;
   sidebar: VaultSidebarAnswer | null;
   openFolderDialog: (folder?: { id: string; name: string }) => void;
 }

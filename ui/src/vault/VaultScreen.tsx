@@ -2,6 +2,7 @@
 // pixels), the list with its header, and the detail pane (from 768 pixels) holding the item view.
 // Scope, filter and search live in the address; the core answers every list and count.
 import { ListChecks } from 'lucide-preact';
+import { memo } from 'preact/compat';
 import { useCallback, useEffect, useState } from 'preact/hooks';
 
 import { EmptyState } from '../components/EmptyState';
@@ -28,6 +29,19 @@ export function openItemRoute(path: string): { id: string; edit: boolean } | nul
   return { id: decodeURIComponent(match[1] ?? ''), edit: match[2] !== undefined };
 }
 
+// What the header and the filter in force take from a list answer. A keystroke brings new rows but
+// mostly the same heading, which then does not draw the screen again.
+type ListHeading = Pick<VaultListAnswer, 'filter' | 'title' | 'filterTitle'>;
+
+function headingOf(answer: VaultListAnswer): ListHeading {
+  return { filter: answer.filter, title: answer.title, filterTitle: answer.filterTitle };
+}
+
+function keepHeading(held: ListHeading | null, answer: VaultListAnswer): ListHeading {
+  const same = held !== null && held.filter === answer.filter && held.title === answer.title && held.filterTitle === answer.filterTitle;
+  return same ? held : headingOf(answer);
+}
+
 interface FolderDialogState {
   folder?: { id: string; name: string };
 }
@@ -46,8 +60,9 @@ function listSurroundings(answer: VaultListAnswer, address: VaultAddress) {
 
 const noMatches = <EmptyState title="No matching items" body="Try a different search term." />;
 
-function DetailPane({ route }: { route: { id: string; edit: boolean } | null }) {
-  if (route === null) {
+// Drawn again only when the open item changes, not with each keystroke in the search box.
+const DetailPane = memo(function DetailPane({ id, edit }: { id: string | null; edit: boolean }) {
+  if (id === null) {
     return (
       <div class="vault-detail vault-detail-empty">
         <EmptyState title="No item selected" body="Select an item from the list to view it, or create a new one." />
@@ -55,8 +70,8 @@ function DetailPane({ route }: { route: { id: string; edit: boolean } | null }) 
     );
   }
   // The item form (/vault/new, /vault/<id>/edit) grows here later.
-  return <div class="vault-detail">{route.id !== 'new' && !route.edit ? <ItemViewScreen id={route.id} /> : null}</div>;
-}
+  return <div class="vault-detail">{id !== 'new' && !edit ? <ItemViewScreen id={id} /> : null}</div>;
+});
 
 export function VaultScreen() {
   useEffect(startWindowWidth, []);
@@ -64,7 +79,8 @@ export function VaultScreen() {
   const route = openItemRoute(location.path);
   const requested = readVaultAddress(location.query);
   const sidebar = useVaultSidebar(requested.scope);
-  const [listed, setListed] = useState<VaultListAnswer | null>(null);
+  const [listed, setListed] = useState<ListHeading | null>(null);
+  const showAnswer = useCallback((answer: VaultListAnswer) => setListed((held) => keepHeading(held, answer)), []);
   const [folderDialog, setFolderDialog] = useState<FolderDialogState | null>(null);
   const width = windowWidth.value;
   const showsSidebar = width >= SIDEBAR_MIN_WIDTH;
@@ -109,13 +125,13 @@ export function VaultScreen() {
               address={requested}
               sidebar={sidebar}
               openItemId={openItemId}
-              onAnswer={setListed}
+              onAnswer={showAnswer}
               renderAround={(answer) => listSurroundings(answer, requested)}
             />
           )}
         </div>
       )}
-      {(showsDetail || route) && <DetailPane route={route} />}
+      {(showsDetail || route) && <DetailPane id={route?.id ?? null} edit={route?.edit ?? false} />}
       <FolderDialog open={folderDialog !== null} folder={folderDialog?.folder} onClose={closeFolderDialog} />
     </section>
   );
