@@ -56,6 +56,10 @@ AppWindow::AppWindow(Parts parts, bool automation) : parts_(parts), automation_(
   settings_ = webkit_settings_new();
   webkit_settings_set_enable_developer_extras(settings_, FALSE);
   webkit_settings_set_javascript_can_open_windows_automatically(settings_, FALSE);
+  // The page is a plain document of lists and forms: drawn without GPU compositing it needs
+  // no GL context and no compositor layers, which saves the web process tens of megabytes and
+  // part of its start-up, and keeps it clear of GPU driver faults.
+  webkit_settings_set_hardware_acceleration_policy(settings_, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
 
   if (automation_) {
     webkit_web_context_set_automation_allowed(context_, TRUE);

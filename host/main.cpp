@@ -37,6 +37,9 @@ int runWindow(const zandrel::host::HostOptions& options) {
   GtkClipboardService clipboard;
 
   AppWindow window({commands, events, urlOpener, assets}, options.automation);
+  // The web view starts its processes and loads the page while the core opens its storage and
+  // secret store below; the page's first command waits in the main loop until both are ready.
+  window.show();
   GtkFileDialogs gtkFileDialogs([&window] { return window.gtkWindow(); });
   AutomationFileDialogs automationFileDialogs;
   zandrel::FileDialogs& fileDialogs =
@@ -47,7 +50,6 @@ int runWindow(const zandrel::host::HostOptions& options) {
   registerAllCommands(commands, services);
   if (options.automation) registerAutomationCommands(commands, automationFileDialogs);
 
-  window.show();
   gtk_main();
   gtkFileDialogs.cancelAll();
   workers.drainWhileIteratingUi();

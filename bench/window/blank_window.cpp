@@ -1,10 +1,12 @@
 // The floor for start-up and memory figures: a bare GTK window with a WebKitGTK view showing a
-// blank page, configured like the app's view. Prints "first screen drawn" once the page has
-// painted, then runs until closed.
+// blank page, configured like the app's view (no GPU compositing). With --webkit-defaults it
+// keeps WebKit's own settings instead. Prints "first screen drawn" once the page has painted,
+// then runs until closed.
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -32,12 +34,19 @@ int main(int argc, char** argv) {
   g_signal_connect(contentManager, "script-message-received::ready", G_CALLBACK(onReady), nullptr);
   webkit_user_content_manager_register_script_message_handler(contentManager, "ready");
 
+  const bool webkitDefaults = argc > 1 && std::strcmp(argv[1], "--webkit-defaults") == 0;
+  WebKitSettings* settings = webkit_settings_new();
+  if (!webkitDefaults) {
+    webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  }
+
   GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
-                                            contentManager, nullptr));
+                                            contentManager, "settings", settings, nullptr));
   gtk_container_add(GTK_CONTAINER(window), view);
   webkit_web_view_load_html(WEBKIT_WEB_VIEW(view), kBlankPage, "about:blank");
   gtk_widget_show_all(window);
   gtk_main();
+  g_object_unref(settings);
   g_object_unref(contentManager);
   g_object_unref(context);
   return 0;

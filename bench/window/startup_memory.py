@@ -6,9 +6,14 @@ one virtual display and D-Bus session; prints medians and the ratios.
     xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- \
         bench/window/startup_memory.py --zandrel build-bench/host/zandrel \
         --blank build-bench/bench/window/blank_window [--runs 7] \
-        [--zandrel-arg=--data-dir --zandrel-arg=DIR]
+        [--zandrel-arg=--data-dir --zandrel-arg=DIR] [--blank-arg=--webkit-defaults]
 
 With a data directory holding a signed-in account, zandrel's first screen is the lock screen.
+The blank window is drawn without GPU compositing, as zandrel is; --blank-arg=--webkit-defaults
+compares against WebKit's default settings instead.
+
+PSS splits shared pages among every process mapping them, so other web views running on the
+machine (tests, a browser) lower both figures: measure on an otherwise idle machine.
 
 Memory is PSS summed over the app and every process it started (web and network processes),
 read from /proc/<pid>/smaps_rollup after the page has settled. Reading the app's own entry needs
@@ -90,12 +95,14 @@ def main():
     parser.add_argument("--blank", required=True)
     parser.add_argument("--zandrel-arg", action="append", default=[],
                         help="one more argument for zandrel (repeat it); write it as --zandrel-arg=VALUE")
+    parser.add_argument("--blank-arg", action="append", default=[],
+                        help="one more argument for the blank window, e.g. --blank-arg=--webkit-defaults")
     parser.add_argument("--runs", type=int, default=7)
     parser.add_argument("--settle", type=float, default=1.5, help="seconds after the first screen before memory")
     parser.add_argument("--timeout", type=float, default=30)
     args = parser.parse_args()
 
-    subjects = {"blank window": [args.blank], "zandrel": [args.zandrel, *args.zandrel_arg]}
+    subjects = {"blank window": [args.blank, *args.blank_arg], "zandrel": [args.zandrel, *args.zandrel_arg]}
     results = {name: {"start": [], "memory": [], "processes": []} for name in subjects}
     # One unmeasured start each warms the disk cache, so every measured run is the same kind of start.
     for command in subjects.values():

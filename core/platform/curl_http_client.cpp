@@ -21,6 +21,9 @@ struct MimeDeleter {
   void operator()(curl_mime* mime) const { curl_mime_free(mime); }
 };
 
+// On the first request rather than at construction: the TLS library's start-up (configuration,
+// algorithm tables) then costs nothing to a run that never reaches the server, such as an
+// unlock from the lock screen.
 void initCurlOnce() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -107,10 +110,11 @@ curl_mime* buildMime(CURL* easy, const MultipartForm& form) {
 
 }  // namespace
 
-CurlHttpClient::CurlHttpClient(CurlTimeouts timeouts) : timeouts_(timeouts) { initCurlOnce(); }
+CurlHttpClient::CurlHttpClient(CurlTimeouts timeouts) : timeouts_(timeouts) {}
 
 HttpResponse CurlHttpClient::send(const HttpRequest& request) {
   if (!isToken(request.method)) invalid("The request method is not valid");
+  initCurlOnce();
   std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
   if (!easy) throw HttpError(HttpError::Kind::Other, "The HTTP client could not be started");
   CURL* handle = easy.get();
