@@ -61,18 +61,48 @@ export const currentLocation = signal<Location>(parseFragment(window.location.ha
 // keystroke in the vault's search box) does not draw them again.
 export const currentPath = computed(() => currentLocation.value.path);
 
+// The web view refuses more than 100 history changes in 10 seconds (a SecurityError), which a
+// user typing or holding Backspace in a search box reaches. Changes made in place as often as
+// keystrokes therefore show in `currentLocation` at once and reach the fragment at most once per
+// interval; a navigation writes a pending change first, a change from outside drops it.
+export const IN_PLACE_WRITE_INTERVAL_MS = 150;
+let pendingInPlace: { target: string; timer: number } | null = null;
+
+function toFragment(path: string): string {
+  return `#${path.startsWith('/') ? path : `/${path}`}`;
+}
+
+function writePendingInPlace(): void {
+  if (!pendingInPlace) return;
+  const { target, timer } = pendingInPlace;
+  pendingInPlace = null;
+  window.clearTimeout(timer);
+  window.history.replaceState(window.history.state, '', target);
+}
+
 function readLocation(): void {
+  if (pendingInPlace) window.clearTimeout(pendingInPlace.timer);
+  pendingInPlace = null;
   currentLocation.value = parseFragment(window.location.hash);
 }
 
 export function navigate(path: string, options: { replace?: boolean } = {}): void {
-  const target = `#${path.startsWith('/') ? path : `/${path}`}`;
+  writePendingInPlace();
+  const target = toFragment(path);
   if (options.replace) {
     window.history.replaceState(window.history.state, '', target);
   } else {
     window.history.pushState(window.history.state, '', target);
   }
   readLocation();
+}
+
+// Replaces the current address in place (no history entry), for changes as frequent as keystrokes.
+export function replaceInPlace(path: string): void {
+  const target = toFragment(path);
+  currentLocation.value = parseFragment(target);
+  if (pendingInPlace) pendingInPlace.target = target;
+  else pendingInPlace = { target, timer: window.setTimeout(writePendingInPlace, IN_PLACE_WRITE_INTERVAL_MS) };
 }
 
 // Keeps `currentLocation` in step with the fragment (back/forward, typed links).

@@ -145,10 +145,10 @@ describe('VaultScreen', () => {
   it('writes the search into the address', async () => {
     await open('/vault?f=favorites');
     fireEvent.input(screen.getByRole('searchbox'), { target: { value: 'git' } });
-    expect(window.location.hash).toBe('#/vault?f=favorites&q=git');
+    await waitFor(() => expect(window.location.hash).toBe('#/vault?f=favorites&q=git'));
     await waitFor(() => expect(host.callsOf('vault_list').some((call) => call.search === 'git')).toBe(true));
     fireEvent.click(screen.getByTitle('Clear search'));
-    expect(window.location.hash).toBe('#/vault?f=favorites');
+    await waitFor(() => expect(window.location.hash).toBe('#/vault?f=favorites'));
   });
 
   it('below 1024 pixels shows the overview, a Back button with a filter and the switch menu', async () => {

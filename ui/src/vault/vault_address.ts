@@ -1,6 +1,6 @@
 // The vault screen's state lives in the address: `v` (scope), `f` (filter), `q` (search). These
 // helpers read it and build the addresses that carry it along.
-import { currentLocation, navigate } from '../shell/routing';
+import { currentLocation, navigate, replaceInPlace } from '../shell/routing';
 
 export interface VaultAddress {
   scope: string;  // "all" when absent
@@ -53,5 +53,5 @@ export function writeSearch(search: string): void {
   else query.delete('q');
   const text = query.toString();
   const path = currentLocation.value.path;
-  navigate(text ? `${path}?${text}` : path, { replace: true });
+  replaceInPlace(text ? `${path}?${text}` : path);
 }
