@@ -2,7 +2,7 @@
 // the status allows, with the fragment corrected inside that group; it also runs the duties of an
 // unlocked vault (inactivity lock, background sync, shortcuts).
 import { computed, signal, useSignalEffect } from '@preact/signals';
-import { useEffect } from 'preact/hooks';
+import { useLayoutEffect } from 'preact/hooks';
 
 import { invoke } from '../bridge/invoke';
 import { Overlays } from '../components/Overlays';
@@ -24,7 +24,9 @@ function reportFirstScreen(): void {
 }
 
 export function App() {
-  useEffect(() => {
+  // A layout effect runs right after the spinner is rendered instead of after the next frame,
+  // so the store's first snapshot is asked for a frame sooner on every start.
+  useLayoutEffect(() => {
     const stopRouting = startRouting();
     const stopTheme = startThemeSync(themeChoice);
     const stopDuties = startUnlockedDuties();
