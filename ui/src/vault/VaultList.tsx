@@ -60,7 +60,9 @@ export function VaultList({ address, sidebar, openItemId, onAnswer, renderAround
   const last = first + Math.ceil(view.height / ROW_HEIGHT) + 1;
   const { answer, answeredSearch, rowAt } = useListWindow(address, first, last, MARGIN_ROWS);
 
-  useEffect(() => {
+  // Before the frame is painted, so a changed heading (the title "Search") is drawn with its rows
+  // in one frame instead of drawing the screen a second time after it.
+  useLayoutEffect(() => {
     if (answer) onAnswer(answer);
   }, [answer]);
 
