@@ -123,7 +123,7 @@ def main():
               f"{statistics.median(values['processes']):>11.0f}")
     floor_start, floor_memory = medians["blank window"]
     app_start, app_memory = medians["zandrel"]
-    print(f"zandrel / blank: start {app_start / floor_start:.2f}x, memory +{app_memory - floor_memory:.1f} MiB")
+    print(f"zandrel / blank: start {app_start / floor_start:.2f}x, memory {app_memory - floor_memory:+.1f} MiB")
 
 
 if __name__ == "__main__":
