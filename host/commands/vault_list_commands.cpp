@@ -79,10 +79,7 @@ void registerItemActions(CommandTable& table, AppStore& store, UrlOpener& opener
 void registerFolderActions(CommandTable& table, AppStore& store) {
   table.addOnWorker("folder_save", {optional("id", ArgType::String), required("name", ArgType::String)},
                     [&store](const json& args) {
-                      auto id = args.contains("id") && args.at("id").is_string()
-                                    ? std::optional<std::string>(textArg(args, "id"))
-                                    : std::nullopt;
-                      return json{{"id", VaultActions(store).saveFolder(id, textArg(args, "name"))}};
+                      return json{{"id", VaultActions(store).saveFolder(optionalTextArg(args, "id"), textArg(args, "name"))}};
                     });
   table.addOnWorker("folder_delete", {required("id", ArgType::String)}, [&store](const json& args) {
     VaultActions(store).deleteFolder(textArg(args, "id"));

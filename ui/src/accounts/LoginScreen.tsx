@@ -6,7 +6,7 @@ import { failureText, type LoginAnswer } from '../bridge/store_commands';
 import { Button } from '../components/Button';
 import { Dialog } from '../components/Dialog';
 import { CheckboxField, SecretField, TextField } from '../components/fields';
-import { currentLocation, navigate } from '../shell/routing';
+import { currentPath, navigate } from '../shell/routing';
 import { addingAccount, rememberedEmail, serverUrl } from '../store/store_mirror';
 import { AuthLayout } from './AuthLayout';
 import { looksLikeEmail } from './email_address';
@@ -84,7 +84,7 @@ export function LoginScreen() {
 
   // The root usually leaves /login as soon as the vault opens; a route taken since then stays.
   const finishLogin = () => {
-    if (currentLocation.peek().path === '/login') navigate('/vault', { replace: true });
+    if (currentPath.peek() === '/login') navigate('/vault', { replace: true });
   };
 
   const enterTwoStep = async (answer: Extract<LoginAnswer, { twoFactorRequired: true }>) => {

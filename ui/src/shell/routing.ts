@@ -72,17 +72,22 @@ function toFragment(path: string): string {
   return `#${path.startsWith('/') ? path : `/${path}`}`;
 }
 
-function writePendingInPlace(): void {
-  if (!pendingInPlace) return;
+// The address waiting to be written, if any; it is no longer waiting afterwards.
+function takePendingInPlace(): string | null {
+  if (!pendingInPlace) return null;
   const { target, timer } = pendingInPlace;
   pendingInPlace = null;
   window.clearTimeout(timer);
-  window.history.replaceState(window.history.state, '', target);
+  return target;
+}
+
+function writePendingInPlace(): void {
+  const target = takePendingInPlace();
+  if (target !== null) window.history.replaceState(window.history.state, '', target);
 }
 
 function readLocation(): void {
-  if (pendingInPlace) window.clearTimeout(pendingInPlace.timer);
-  pendingInPlace = null;
+  takePendingInPlace();
   currentLocation.value = parseFragment(window.location.hash);
 }
 
