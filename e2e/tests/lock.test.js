@@ -84,4 +84,18 @@ describe('locking and unlocking', { timeout: 300000 }, () => {
     await unlock(driver(), 'Master password', FIRST.password);
     await waitForVault(driver());
   });
+
+  it('starts at the lock screen, or straight in the vault when the vault never locks', async () => {
+    await session.restart();
+    assert.equal(await lockedAccountEmail(driver()), FIRST.email);
+    await unlock(driver(), 'Master password', FIRST.password);
+    await waitForVault(driver());
+
+    const never = -2;
+    assert.equal((await invokeInPage(driver(), 'update_settings', { patch: { vaultTimeout: never } })).error, undefined);
+    await session.restart();
+    await waitForVault(driver());
+    const groups = await driver().executeScript('return [...document.querySelectorAll("[data-route-group]")].map((g) => g.dataset.routeGroup)');
+    assert.deepEqual(groups, ['unlocked']);
+  });
 });

@@ -118,12 +118,16 @@ void registerLockCommands(CommandTable& table, AppCore& core) {
             [&store](const json& args) { store.switchAccount(textArg(args, "userId")); });
   addAction(table, "begin_add_account", {}, [&store](const json&) { store.beginAddAccount(); });
   addAction(table, "cancel_add_account", {}, [&store](const json&) { store.cancelAddAccount(); });
-  addAction(table, "try_auto_unlock", {}, [&store](const json&) { store.tryAutoUnlock(); });
 }
 
 void registerGeneralCommands(CommandTable& table, AppCore& core) {
   AppStore& store = core.store();
-  table.addOnWorker("store_snapshot", {}, [&core](const json&) { return snapshot(core); });
+  // The page's first snapshot may ask for the automatic unlock before it is taken, so a start
+  // needs one round trip instead of two before its first screen.
+  table.addOnWorker("store_snapshot", {optional("autoUnlock", ArgType::Boolean)}, [&core](const json& args) {
+    if (args.value("autoUnlock", false) && core.store().snapshot().status == status::Locked) core.store().tryAutoUnlock();
+    return snapshot(core);
+  });
   addAction(table, "sync", {optional("silent", ArgType::Boolean)},
             [&store](const json& args) { store.sync(args.value("silent", false)); });
   addAction(table, "update_settings", {required("patch", ArgType::Object)},

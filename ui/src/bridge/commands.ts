@@ -8,7 +8,7 @@ export interface BiometricStatusAnswer {
 }
 
 export interface CommandMap {
-  store_snapshot: { args: Record<string, never>; result: Partial<StoreFields> };
+  store_snapshot: { args: { autoUnlock?: boolean }; result: Partial<StoreFields> };
   page_ready: { args: Record<string, never>; result: null };
   open_url: { args: { url: string }; result: null };
   biometric_status: { args: Record<string, never>; result: BiometricStatusAnswer };

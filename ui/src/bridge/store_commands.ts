@@ -39,7 +39,6 @@ declare module './commands' {
     lock: { args: NoArgs; result: unknown };
     timeout_now: { args: NoArgs; result: unknown };
     touch: { args: NoArgs; result: unknown };
-    try_auto_unlock: { args: NoArgs; result: unknown };
     logout: { args: NoArgs; result: unknown };
     switch_account: { args: { userId: string }; result: unknown };
     begin_add_account: { args: NoArgs; result: unknown };

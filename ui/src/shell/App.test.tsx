@@ -61,26 +61,27 @@ describe('App', () => {
     expect(screen.getAllByRole('button', { name: 'Settings' })[0]?.getAttribute('aria-current')).toBe('page');
   });
 
-  it('keeps the spinner while a locked account tries its automatic unlock, then shows the vault', async () => {
+  it('asks for the automatic unlock with its first snapshot and keeps the spinner until it is answered', async () => {
     window.location.hash = '#/vault';
-    let settleAutoUnlock: () => void = () => {};
+    let snapshotArgs: unknown;
+    let answerSnapshot: (value: unknown) => void = () => {};
     vi.stubGlobal('hostIpc', {
-      invoke: (command: string) => {
-        if (command === 'store_snapshot') return Promise.resolve({ status: 'locked' });
-        if (command === 'try_auto_unlock') return new Promise<void>((resolve) => (settleAutoUnlock = resolve));
-        return Promise.resolve(null);
+      invoke: (command: string, args: unknown) => {
+        if (command !== 'store_snapshot') return Promise.resolve(null);
+        snapshotArgs = args;
+        return new Promise((resolve) => (answerSnapshot = resolve));
       },
     });
     vi.stubGlobal('matchMedia', () => ({ matches: false, addEventListener() {}, removeEventListener() {} }));
     render(<App />);
-    await waitFor(() => expect(status.value).toBe('locked'));
+    await waitFor(() => expect(snapshotArgs).toEqual({ autoUnlock: true }));
+
+    // The vault opening sends its status before the snapshot taken after it is answered.
+    await act(() => sendHostEvent('store', { fields: { status: 'unlocked' } }));
     expect(screen.getByRole('progressbar')).toBeTruthy();
     expect(document.querySelector('[data-route-group]')).toBeNull();
 
-    await act(() => {
-      sendHostEvent('store', { fields: { status: 'unlocked' } });
-      settleAutoUnlock();
-    });
+    await act(() => answerSnapshot({ status: 'unlocked' }));
     await waitFor(() => expect(document.querySelector('[data-route-group="unlocked"]')).toBeTruthy());
     expect(document.querySelector('[data-route-group="locked"]')).toBeNull();
   });

@@ -32,13 +32,12 @@ export function App() {
     const stopDuties = startUnlockedDuties();
     let stopMirror: (() => void) | undefined;
     let stopped = false;
-    startStoreMirror()
-      .then(async (stop) => {
+    // Once per start, before any screen: a "Never" account opens straight into the vault, with
+    // nothing but the spinner before it.
+    startStoreMirror({ autoUnlock: true })
+      .then((stop) => {
         if (stopped) return stop();
         stopMirror = stop;
-        // Once per start, before any screen: a "Never" account opens straight into the vault,
-        // with nothing but the spinner before it.
-        if (status.peek() === 'locked') await invoke('try_auto_unlock').catch(() => {});
       })
       .catch((error: unknown) => console.error('Store unavailable', error))
       .finally(() => {

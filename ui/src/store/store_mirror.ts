@@ -49,8 +49,9 @@ export function applyStoreFields(fields: Record<string, unknown>): void {
 }
 
 // Subscribes to changes first, so nothing sent between the snapshot and the subscription is lost.
-export async function startStoreMirror(): Promise<() => void> {
+// With `autoUnlock`, a locked account that opens by itself is opened before the snapshot is taken.
+export async function startStoreMirror(options: { autoUnlock?: boolean } = {}): Promise<() => void> {
   const stop = onHostEvent('store', (event) => applyStoreFields(event.fields));
-  applyStoreFields(await invoke('store_snapshot'));
+  applyStoreFields(await invoke('store_snapshot', options));
   return stop;
 }
