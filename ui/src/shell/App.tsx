@@ -7,12 +7,11 @@ import { useLayoutEffect } from 'preact/hooks';
 import { invoke } from '../bridge/invoke';
 import { Overlays } from '../components/Overlays';
 import { settings, startStoreMirror, status } from '../store/store_mirror';
-import { Spinner } from './components/Spinner';
+import { AppLoading } from './components/AppLoading';
 import { RouteGroupView } from './RouteGroups';
 import { currentPath, navigate, resolveRoute, startRouting } from './routing';
 import { startThemeSync } from './theme';
 import { startUnlockedDuties } from './unlocked_duties';
-import './App.css';
 
 export const ready = signal(false);
 
@@ -59,13 +58,7 @@ export function App() {
     if (ready.value && next.replaceWith) navigate(next.replaceWith, { replace: true });
   });
 
-  if (!ready.value) {
-    return (
-      <div class="app-loading">
-        <Spinner size={32} />
-      </div>
-    );
-  }
+  if (!ready.value) return <AppLoading />;
   return (
     <>
       <RouteGroupView group={resolution.group} />

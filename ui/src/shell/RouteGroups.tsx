@@ -1,26 +1,15 @@
-// The three route groups. Unlocked screens not built yet show which path is active, inside the
-// real frame.
+// The three route groups. The unlocked one loads its screens on demand and shows the start-up
+// spinner until they are there.
+import { useEffect } from 'preact/hooks';
+
 import { HintScreen } from '../accounts/HintScreen';
 import { LockScreen } from '../accounts/LockScreen';
 import { LoginScreen } from '../accounts/LoginScreen';
 import { RegisterScreen } from '../accounts/RegisterScreen';
+import { AppLoading } from './components/AppLoading';
 import type { RouteGroup } from './routing';
 import { currentPath } from './routing';
-import { VaultScreen } from '../vault/VaultScreen';
-import { MainLayout } from './MainLayout';
-import './RouteGroups.css';
-
-function UnlockedScreen() {
-  if (currentPath.value === '/vault' || currentPath.value.startsWith('/vault/')) {
-    return <VaultScreen />;
-  }
-  return (
-    <section class="route-group" data-route-group="unlocked">
-      <h1>Unlocked</h1>
-      <p class="route-path">{currentPath.value}</p>
-    </section>
-  );
-}
+import { loadUnlockedScreens, loadUnlockedScreensOnFirstInput, unlockedGroup } from './unlocked_screens';
 
 // The root replaces any other path with /login, so the sign-in screen stands in meanwhile.
 function LoggedOutScreen() {
@@ -34,7 +23,18 @@ function LoggedOutScreen() {
   }
 }
 
+function LoadedUnlockedGroup() {
+  const Group = unlockedGroup.value;
+  return Group ? <Group /> : <AppLoading />;
+}
+
 export function RouteGroupView({ group }: { group: RouteGroup }) {
+  useEffect(() => {
+    if (group !== 'unlocked') return loadUnlockedScreensOnFirstInput();
+    void loadUnlockedScreens();
+    return undefined;
+  }, [group]);
+
   switch (group) {
     case 'loggedOut':
       return (
@@ -49,10 +49,6 @@ export function RouteGroupView({ group }: { group: RouteGroup }) {
         </div>
       );
     case 'unlocked':
-      return (
-        <MainLayout>
-          <UnlockedScreen />
-        </MainLayout>
-      );
+      return <LoadedUnlockedGroup />;
   }
 }

@@ -1,0 +1,38 @@
+// The screens of an open vault are a chunk of their own, so a start at the sign-in or lock screen
+// neither loads nor compiles them. They are fetched when the vault opens, or sooner: once the user
+// starts typing or clicking on a screen before it, so they are usually ready before the key is.
+import { signal } from '@preact/signals';
+
+import type { UnlockedGroup } from './UnlockedGroup';
+
+export const unlockedGroup = signal<typeof UnlockedGroup | null>(null);
+
+let loading: Promise<void> | undefined;
+
+export function loadUnlockedScreens(): Promise<void> {
+  loading ??= import('./UnlockedGroup').then(
+    (module) => {
+      unlockedGroup.value = module.UnlockedGroup;
+    },
+    (error: unknown) => {
+      loading = undefined;
+      console.error('The vault screens did not load', error);
+    },
+  );
+  return loading;
+}
+
+// Starts the load at the user's first key press or click.
+export function loadUnlockedScreensOnFirstInput(): () => void {
+  const load = () => {
+    stop();
+    void loadUnlockedScreens();
+  };
+  const stop = () => {
+    window.removeEventListener('keydown', load, true);
+    window.removeEventListener('pointerdown', load, true);
+  };
+  window.addEventListener('keydown', load, true);
+  window.addEventListener('pointerdown', load, true);
+  return stop;
+}
