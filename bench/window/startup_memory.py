@@ -8,7 +8,8 @@ one virtual display and D-Bus session; prints medians and the ratios.
         --blank build-bench/bench/window/blank_window [--runs 7] \
         [--zandrel-arg=--data-dir --zandrel-arg=DIR] [--blank-arg=--webkit-defaults]
 
-With a data directory holding a signed-in account, zandrel's first screen is the lock screen.
+With a data directory holding a signed-in account, zandrel's first screen is the lock screen;
+bench/window/lock_screen_startup.sh makes one and runs this script on it.
 The blank window is drawn without GPU compositing, as zandrel is; --blank-arg=--webkit-defaults
 compares against WebKit's default settings instead.
 
