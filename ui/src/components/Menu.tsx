@@ -1,4 +1,5 @@
 import type { ComponentChildren } from 'preact';
+import { createPortal } from 'preact/compat';
 import { useEffect, useRef, useState } from 'preact/hooks';
 import { EllipsisVertical } from 'lucide-preact';
 
@@ -88,17 +89,22 @@ export function Menu({ items, label = 'Options', trigger, triggerClass }: MenuPr
     </div>
   );
 
+  // The open menu hangs from the document, not from the trigger's ancestors: a container with
+  // layout containment (the vault list column) would otherwise become the containing block of
+  // its fixed position and stack it under the panes beside it.
+  const popup = open?.sheet ? (
+    <div class="menu-sheet-backdrop" onClick={(event) => event.target === event.currentTarget && setOpen(null)}>
+      {list}
+    </div>
+  ) : (
+    list
+  );
   return (
     <>
       <button ref={triggerRef} type="button" class={`menu-trigger${triggerClass ? ` ${triggerClass}` : ''}`} title={label} aria-label={label} aria-haspopup="menu" aria-expanded={open !== null} onClick={toggle}>
         {trigger ?? <EllipsisVertical size={20} />}
       </button>
-      {open?.sheet && (
-        <div class="menu-sheet-backdrop" onClick={(event) => event.target === event.currentTarget && setOpen(null)}>
-          {list}
-        </div>
-      )}
-      {open && !open.sheet && list}
+      {open && createPortal(popup, document.body)}
     </>
   );
 }
