@@ -60,6 +60,27 @@ describe('one-time code displays', () => {
     expect(host.callsOf('copy')).toEqual([{ text: '987654', label: 'Verification code' }]);
   });
 
+  it('asks for the codes of every display in one call, at once and then every second', async () => {
+    const host = installFakeHost({
+      totp_codes: (args) =>
+        Object.fromEntries((args.ids as string[]).map((id) => [id, { code: id === 'item-1' ? '111111' : '222222', period: 30, remaining: 9 }])),
+    });
+    render(
+      <>
+        <TotpChip itemId="item-1" always />
+        <TotpChip itemId="item-2" always />
+        <TotpField itemId="item-2" />
+      </>,
+    );
+    await settle();
+    expect(screen.getAllByText('111 111')).toHaveLength(1);
+    expect(screen.getAllByText('222 222')).toHaveLength(2);
+    await act(async () => {
+      await vi.advanceTimersByTimeAsync(1000);
+    });
+    expect(host.callsOf('totp_codes')).toEqual([{ ids: ['item-1', 'item-2'] }, { ids: ['item-1', 'item-2'] }]);
+  });
+
   it('says the key is invalid, with no actions, when the key gives no code', async () => {
     hostAnswering({ invalid: true });
     render(<TotpField itemId="item-1" />);

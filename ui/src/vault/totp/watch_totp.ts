@@ -1,6 +1,7 @@
-// A live one-time code for one item: asked for at once and then every second while a display
-// shows it. A fresh question every tick, nothing cached; an answer that arrives after the watch
-// stopped, or for another item, is dropped.
+// Live one-time codes: asked for at once and then every second while a display shows them. Every
+// display shares one ticker, so a list with many code chips makes one `totp_codes` call per
+// second for all of its items instead of one call per chip. A fresh question every tick, nothing
+// cached; an answer that arrives after its display stopped watching is dropped.
 import { useEffect, useState } from 'preact/hooks';
 
 import { invoke } from '../../bridge/invoke';
@@ -8,22 +9,55 @@ import type { TotpAnswer } from './totp_commands';
 
 export const TOTP_TICK_MS = 1000;
 
-export function watchTotp(itemId: string, onAnswer: (answer: TotpAnswer) => void): () => void {
-  let stopped = false;
-  const ask = () => {
-    invoke('totp_codes', { ids: [itemId] })
-      .then((codes) => {
-        if (!stopped) onAnswer(codes[itemId] ?? null);
-      })
-      .catch(() => {
-        // A failed tick (the vault was locked meanwhile) keeps the last answer; the next tick asks again.
-      });
-  };
-  ask();
-  const timer = window.setInterval(ask, TOTP_TICK_MS);
+type Listener = (answer: TotpAnswer) => void;
+
+const listeners = new Map<string, Set<Listener>>();
+// Items whose first answer is still to be asked; displays drawn in the same render share one call.
+let firstAsks: Set<string> | null = null;
+let timer: number | undefined;
+
+function ask(ids: string[]) {
+  invoke('totp_codes', { ids })
+    .then((codes) => {
+      for (const id of ids) {
+        for (const listener of listeners.get(id) ?? []) listener(codes[id] ?? null);
+      }
+    })
+    .catch(() => {
+      // A failed tick (the vault was locked meanwhile) keeps the last answers; the next tick asks again.
+    });
+}
+
+function askFirst(itemId: string) {
+  if (firstAsks) {
+    firstAsks.add(itemId);
+    return;
+  }
+  const pending = new Set([itemId]);
+  firstAsks = pending;
+  queueMicrotask(() => {
+    firstAsks = null;
+    const watched = [...pending].filter((id) => listeners.has(id));
+    if (watched.length > 0) ask(watched);
+  });
+}
+
+export function watchTotp(itemId: string, onAnswer: Listener): () => void {
+  // Each watch has its own listener, so one that stopped is never called even if the same
+  // function watches again.
+  const listener: Listener = (answer) => onAnswer(answer);
+  const forItem = listeners.get(itemId) ?? new Set<Listener>();
+  forItem.add(listener);
+  listeners.set(itemId, forItem);
+  askFirst(itemId);
+  timer ??= window.setInterval(() => ask([...listeners.keys()]), TOTP_TICK_MS);
   return () => {
-    stopped = true;
-    window.clearInterval(timer);
+    forItem.delete(listener);
+    if (forItem.size === 0 && listeners.get(itemId) === forItem) listeners.delete(itemId);
+    if (listeners.size === 0 && timer !== undefined) {
+      window.clearInterval(timer);
+      timer = undefined;
+    }
   };
 }
 
