@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Start-up and memory at the lock screen: signs the demo account in on a throwaway bundled server
-# with the command-line client, then runs startup_memory.py on that data directory, all inside a
-# virtual display and a private D-Bus session with an unlocked keyring (as a desktop would have).
+# Start-up and memory at the lock screen: signs a demo account in on a throwaway bundled server
+# with the command-line client, then runs startup_memory.py on that data directory, inside
+# desktop_session.sh.
 #   usage: bench/window/lock_screen_startup.sh <Release build dir> [startup_memory.py options]
 # Run it on an otherwise idle machine: other web views share library pages and lower every PSS.
 set -euo pipefail
@@ -11,11 +11,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- bash -c '
+"$here/desktop_session.sh" bash -c '
   set -euo pipefail
   here=$1 build=$2 work=$3; shift 3
-  export XDG_DATA_HOME="$work/xdg"
-  eval "$(echo | gnome-keyring-daemon --unlock --components=secrets)"
   python3 "$here/../../devserver/server.py" --port 0 --data "$work/server" >"$work/server.log" 2>&1 &
   server=$!
   trap "kill $server" EXIT

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Runs a command as on a desktop, without touching the real one: a virtual display, a private D-Bus
+# session and an unlocked keyring answering as the secret store (so the app keeps its secrets there
+# and shows no warning about a missing store), with XDG data in a throwaway directory.
+#   usage: bench/window/desktop_session.sh <command> [arguments]
+set -euo pipefail
+[[ $# -gt 0 ]] || { echo "usage: bench/window/desktop_session.sh <command> [arguments]" >&2; exit 2; }
+data_home=$(mktemp -d)
+trap 'rm -rf "$data_home"' EXIT
+xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- bash -c '
+  export XDG_DATA_HOME="$1"; shift
+  eval "$(echo | gnome-keyring-daemon --unlock --components=secrets)"
+  "$@"' bash "$data_home" "$@"
