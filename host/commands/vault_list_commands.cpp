@@ -29,8 +29,11 @@ std::size_t boundedCount(const json& args, const char* name, std::int64_t maximu
   return static_cast<std::size_t>(value);
 }
 
+// A list slice is an in-memory query of a fraction of a millisecond: answered on the UI thread it
+// goes back to the page in the same turn of the main loop, instead of waiting a second time behind
+// whatever the loop is drawing, which is what a search keystroke feels.
 void registerQueries(CommandTable& table, AppStore& store) {
-  table.addOnWorker("vault_list",
+  table.addOnUiThread("vault_list",
                     {optional("scope", ArgType::String), optional("filter", ArgType::String),
                      optional("search", ArgType::String), required("offset", ArgType::Integer),
                      required("limit", ArgType::Integer)},

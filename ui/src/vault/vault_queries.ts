@@ -76,7 +76,8 @@ export function useListWindow(address: VaultAddress, first: number, last: number
     if (covered) return;
     const ticket = ++asked.current;
     const offset = Math.max(0, first - margin);
-    invoke('vault_list', { ...listArgs(address), offset, limit: last - first + 2 * margin })
+    // The margin on each side of the rows in view, where there is room for one.
+    invoke('vault_list', { ...listArgs(address), offset, limit: last + margin - offset })
       .then((result) => {
         if (ticket === asked.current) setHeld({ answer: result, key, search: address.search });
       })
