@@ -1,30 +1,31 @@
 #include "api/misc.h"
 
-#include <curl/curl.h>
-
 #include <cctype>
 #include <memory>
+
+#include "platform/curl_library.h"
 
 namespace zandrel::api {
 
 namespace {
 
 struct UrlDeleter {
-  void operator()(CURLU* url) const { curl_url_cleanup(url); }
+  void operator()(CURLU* url) const { curlLibrary().url_cleanup(url); }
 };
 
 std::optional<std::string> hostOf(const std::string& address) {
-  std::unique_ptr<CURLU, UrlDeleter> url(curl_url());
+  const CurlLibrary& curl = curlLibrary();
+  std::unique_ptr<CURLU, UrlDeleter> url(curl.url());
   if (!url) return std::nullopt;
   unsigned int flags = CURLU_NON_SUPPORT_SCHEME;
 #ifdef CURLU_PUNYCODE
   flags |= CURLU_PUNYCODE;
 #endif
-  if (curl_url_set(url.get(), CURLUPART_URL, address.c_str(), flags) != CURLUE_OK) return std::nullopt;
+  if (curl.url_set(url.get(), CURLUPART_URL, address.c_str(), flags) != CURLUE_OK) return std::nullopt;
   char* host = nullptr;
-  if (curl_url_get(url.get(), CURLUPART_HOST, &host, 0) != CURLUE_OK || !host) return std::nullopt;
+  if (curl.url_get(url.get(), CURLUPART_HOST, &host, 0) != CURLUE_OK || !host) return std::nullopt;
   std::string result(host);
-  curl_free(host);
+  curl.free(host);
   for (char& c : result) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return result;
 }

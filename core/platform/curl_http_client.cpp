@@ -1,32 +1,33 @@
 #include "platform/curl_http_client.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cctype>
 #include <memory>
-#include <mutex>
+#include <stdexcept>
+
+#include "platform/curl_library.h"
 
 namespace zandrel {
 
 namespace {
 
 struct EasyDeleter {
-  void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+  void operator()(CURL* easy) const { curlLibrary().easy_cleanup(easy); }
 };
 struct ListDeleter {
-  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+  void operator()(curl_slist* list) const { curlLibrary().slist_free_all(list); }
 };
 struct MimeDeleter {
-  void operator()(curl_mime* mime) const { curl_mime_free(mime); }
+  void operator()(curl_mime* mime) const { curlLibrary().mime_free(mime); }
 };
 
-// On the first request rather than at construction: the TLS library's start-up (configuration,
-// algorithm tables) then costs nothing to a run that never reaches the server, such as an
-// unlock from the lock screen.
-void initCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// Loaded on the first request rather than at start (see curl_library.h).
+const CurlLibrary& loadedCurl() {
+  try {
+    return curlLibrary();
+  } catch (const std::runtime_error& error) {
+    throw HttpError(HttpError::Kind::Other, error.what());
+  }
 }
 
 [[noreturn]] void invalid(const std::string& message) { throw HttpError(HttpError::Kind::InvalidRequest, message); }
@@ -71,7 +72,7 @@ HttpError errorFor(CURLcode code) {
       return HttpError(Kind::Other, "The server redirected the request too many times");
     default:
       // curl's text for a code is fixed and never holds request data.
-      return HttpError(Kind::Other, std::string("The request to the server failed: ") + curl_easy_strerror(code));
+      return HttpError(Kind::Other, std::string("The request to the server failed: ") + curlLibrary().easy_strerror(code));
   }
 }
 
@@ -96,14 +97,14 @@ size_t collectHeader(char* data, size_t size, size_t count, void* target) {
   return size * count;
 }
 
-curl_mime* buildMime(CURL* easy, const MultipartForm& form) {
-  curl_mime* mime = curl_mime_init(easy);
+curl_mime* buildMime(const CurlLibrary& curl, CURL* easy, const MultipartForm& form) {
+  curl_mime* mime = curl.mime_init(easy);
   for (const auto& part : form.parts) {
-    curl_mimepart* field = curl_mime_addpart(mime);
-    curl_mime_name(field, part.name.c_str());
-    curl_mime_data(field, reinterpret_cast<const char*>(part.data.data()), part.data.size());
-    if (!part.fileName.empty()) curl_mime_filename(field, part.fileName.c_str());
-    if (!part.contentType.empty()) curl_mime_type(field, part.contentType.c_str());
+    curl_mimepart* field = curl.mime_addpart(mime);
+    curl.mime_name(field, part.name.c_str());
+    curl.mime_data(field, reinterpret_cast<const char*>(part.data.data()), part.data.size());
+    if (!part.fileName.empty()) curl.mime_filename(field, part.fileName.c_str());
+    if (!part.contentType.empty()) curl.mime_type(field, part.contentType.c_str());
   }
   return mime;
 }
@@ -114,14 +115,14 @@ CurlHttpClient::CurlHttpClient(CurlTimeouts timeouts) : timeouts_(timeouts) {}
 
 HttpResponse CurlHttpClient::send(const HttpRequest& request) {
   if (!isToken(request.method)) invalid("The request method is not valid");
-  initCurlOnce();
-  std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
+  const CurlLibrary& curl = loadedCurl();
+  std::unique_ptr<CURL, EasyDeleter> easy(curl.easy_init());
   if (!easy) throw HttpError(HttpError::Kind::Other, "The HTTP client could not be started");
   CURL* handle = easy.get();
 
   std::unique_ptr<curl_slist, ListDeleter> headerList;
   auto addHeader = [&](const std::string& line) {
-    curl_slist* extended = curl_slist_append(headerList.get(), line.c_str());
+    curl_slist* extended = curl.slist_append(headerList.get(), line.c_str());
     if (!extended) throw HttpError(HttpError::Kind::Other, "The HTTP client ran out of memory");
     (void)headerList.release();
     headerList.reset(extended);
@@ -134,55 +135,55 @@ HttpResponse CurlHttpClient::send(const HttpRequest& request) {
   }
   addHeader("Expect:");  // no 100-continue round trip before uploads
 
-  curl_easy_setopt(handle, CURLOPT_URL, request.url.c_str());
-  curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 10L);
-  curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeouts_.connect.count()));
-  curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(timeouts_.total.count()));
-  curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, static_cast<long>(timeouts_.stalled.count()));
-  curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "");
+  curl.easy_setopt(handle, CURLOPT_URL, request.url.c_str());
+  curl.easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl.easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl.easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+  curl.easy_setopt(handle, CURLOPT_MAXREDIRS, 10L);
+  curl.easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl.easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl.easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+  curl.easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeouts_.connect.count()));
+  curl.easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(timeouts_.total.count()));
+  curl.easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl.easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, static_cast<long>(timeouts_.stalled.count()));
+  curl.easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "");
 
   std::unique_ptr<curl_mime, MimeDeleter> mime;
   if (const auto* form = std::get_if<MultipartForm>(&request.body)) {
-    mime.reset(buildMime(handle, *form));
-    curl_easy_setopt(handle, CURLOPT_MIMEPOST, mime.get());
+    mime.reset(buildMime(curl, handle, *form));
+    curl.easy_setopt(handle, CURLOPT_MIMEPOST, mime.get());
   } else if (const auto* bytes = std::get_if<Bytes>(&request.body)) {
-    curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(bytes->size()));
-    curl_easy_setopt(handle, CURLOPT_POSTFIELDS, bytes->empty() ? "" : reinterpret_cast<const char*>(bytes->data()));
+    curl.easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(bytes->size()));
+    curl.easy_setopt(handle, CURLOPT_POSTFIELDS, bytes->empty() ? "" : reinterpret_cast<const char*>(bytes->data()));
     if (!hasContentType) addHeader("Content-Type:");  // curl would otherwise claim a form
   } else if (request.method == "POST" || request.method == "PUT" || request.method == "PATCH") {
     // A bodiless write still says "Content-Length: 0"; some servers refuse it otherwise.
-    curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t{0});
-    curl_easy_setopt(handle, CURLOPT_POSTFIELDS, "");
+    curl.easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t{0});
+    curl.easy_setopt(handle, CURLOPT_POSTFIELDS, "");
     if (!hasContentType) addHeader("Content-Type:");
   }
   if (request.method == "HEAD") {
-    curl_easy_setopt(handle, CURLOPT_NOBODY, 1L);
+    curl.easy_setopt(handle, CURLOPT_NOBODY, 1L);
   } else if (request.method != "GET" && request.method != "POST") {
     // Only for other methods: a forced method would survive a 303 redirect, which must become a GET.
-    curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+    curl.easy_setopt(handle, CURLOPT_CUSTOMREQUEST, request.method.c_str());
   }
-  curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headerList.get());
+  curl.easy_setopt(handle, CURLOPT_HTTPHEADER, headerList.get());
 
   HttpResponse response;
-  curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, collectBody);
-  curl_easy_setopt(handle, CURLOPT_WRITEDATA, &response.body);
-  curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, collectHeader);
-  curl_easy_setopt(handle, CURLOPT_HEADERDATA, &response.headers);
+  curl.easy_setopt(handle, CURLOPT_WRITEFUNCTION, collectBody);
+  curl.easy_setopt(handle, CURLOPT_WRITEDATA, &response.body);
+  curl.easy_setopt(handle, CURLOPT_HEADERFUNCTION, collectHeader);
+  curl.easy_setopt(handle, CURLOPT_HEADERDATA, &response.headers);
 
-  if (const CURLcode code = curl_easy_perform(handle); code != CURLE_OK) throw errorFor(code);
+  if (const CURLcode code = curl.easy_perform(handle); code != CURLE_OK) throw errorFor(code);
 
   long status = 0;
-  curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+  curl.easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
   response.status = static_cast<int>(status);
   const char* finalUrl = nullptr;
-  curl_easy_getinfo(handle, CURLINFO_EFFECTIVE_URL, &finalUrl);
+  curl.easy_getinfo(handle, CURLINFO_EFFECTIVE_URL, &finalUrl);
   response.url = finalUrl ? finalUrl : request.url;
   return response;
 }
