@@ -14,12 +14,5 @@ fi
 export ZANDREL_BINARY="$binary"
 export ZANDREL_SEEDER="$seeder"
 export E2E_ARTIFACTS="${E2E_ARTIFACTS:-$(realpath ..)/artifacts/e2e}"
-# A fresh, unlocked keyring answers as the desktop's secret store would (one empty line is the
-# empty password that creates and unlocks it), so the app keeps its tokens where it does on a
-# desktop instead of warning that they live in memory only.
-keyring_home=$(mktemp -d)
-trap 'rm -rf "$keyring_home"' EXIT
-xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- bash -c '
-  export XDG_DATA_HOME="$1"
-  eval "$(echo | gnome-keyring-daemon --unlock --components=secrets)"
-  node --test --test-concurrency=1 tests/' bash "$keyring_home"
+# Inside a desktop-like session of its own, with an unlocked keyring as the secret store.
+../scripts/desktop_session.sh node --test --test-concurrency=1 tests/

@@ -15,20 +15,10 @@ DATA="$BUILD/devserver-data"
 DEMO_EMAIL="demo@zandrel.test"
 DEMO_PASSWORD="Demo-Vault-Passphrase-1"
 mkdir -p "$DATA"
-server_out=$(mktemp)
-python3 devserver/server.py --port 0 --data "$DATA" >"$server_out" &
-server_pid=$!
-trap 'kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; rm -f "$server_out"' EXIT
-
-# The server's first line names its address: "listening on http://127.0.0.1:PORT".
-url=""
-for _ in $(seq 100); do
-  url=$(sed -n 's/^listening on \(http[^ ]*\).*/\1/p' "$server_out" | head -n 1)
-  [[ -n "$url" ]] && break
-  kill -0 "$server_pid" 2>/dev/null || { echo "The local server did not start." >&2; exit 1; }
-  sleep 0.1
-done
-[[ -n "$url" ]] || { echo "The local server did not say where it listens." >&2; exit 1; }
+source scripts/local_server.sh
+start_local_server "$DATA"
+server_pid=$LOCAL_SERVER_PID url=$LOCAL_SERVER_URL
+trap 'kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true' EXIT
 
 echo "Local server at $url"
 

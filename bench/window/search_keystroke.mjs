@@ -4,7 +4,7 @@
 // percentile over every prefix of a few typed words (targets: 16 ms and 50 ms).
 //
 //   ZANDREL_BINARY=build-bench/host/zandrel ZANDREL_SEEDER=build-bench/tools/demo_seed/zandrel-demo-seed \
-//   bench/window/desktop_session.sh node bench/window/search_keystroke.mjs [--logins N]
+//   scripts/desktop_session.sh node bench/window/search_keystroke.mjs [--logins N]
 //
 // The time runs from the input event to the first frame after the list shows the answer for
 // the typed text: the page's own handling, the bridge, the core's search and the drawing.

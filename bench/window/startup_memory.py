@@ -3,7 +3,7 @@
 web-view window showing a blank page (the floor). Runs each several times, alternating, inside
 one virtual display and D-Bus session; prints medians and the ratios.
 
-    bench/window/desktop_session.sh \
+    scripts/desktop_session.sh \
         bench/window/startup_memory.py --zandrel build-bench/host/zandrel \
         --blank build-bench/bench/window/blank_window [--runs 7] \
         [--zandrel-arg=--data-dir --zandrel-arg=DIR] [--blank-arg=--webkit-defaults]

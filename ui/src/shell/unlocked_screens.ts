@@ -22,8 +22,9 @@ export function loadUnlockedScreens(): Promise<void> {
   return loading;
 }
 
-// Starts the load at the user's first key press or click.
+// Starts the load at the user's first key press or click, unless it is done already.
 export function loadUnlockedScreensOnFirstInput(): () => void {
+  if (unlockedGroup.peek()) return () => {};
   const load = () => {
     stop();
     void loadUnlockedScreens();
