@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 BUILD := build
 ASAN_BUILD := build-asan
 
-.PHONY: deps build build-asan test test-main test-asan run bench clean
+.PHONY: deps build build-asan check-format test test-main test-asan run bench clean
 
 deps:
 	@scripts/install-deps.sh
@@ -28,7 +28,10 @@ test-main: build
 test-asan: build-asan
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
 
-test: test-main test-asan
+check-format: deps
+	@scripts/check_format.sh
+
+test: check-format test-main test-asan
 
 run: build
 	@scripts/run.sh $(BUILD)

@@ -26,7 +26,8 @@ const bench::GeneratedVault& vaultOf(std::size_t items) {
 }
 
 std::shared_ptr<const VaultData> decrypted(std::size_t items) {
-  static const auto large = std::make_shared<const VaultData>(decryptVault(vaultOf(10000).syncJson, vaultOf(10000).ring));
+  static const auto large =
+      std::make_shared<const VaultData>(decryptVault(vaultOf(10000).syncJson, vaultOf(10000).ring));
   static const auto small = std::make_shared<const VaultData>(decryptVault(vaultOf(1000).syncJson, vaultOf(1000).ring));
   return items == 1000 ? small : large;
 }
@@ -111,7 +112,12 @@ void BM_DecryptVault(benchmark::State& state) {
 }
 // Process CPU time (all workers) is reported beside wall time: on a loaded machine it is the
 // steadier figure, and wall time on two idle cores is about half of it.
-BENCHMARK(BM_DecryptVault)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_DecryptVault)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 void BM_BuildVaultIndex(benchmark::State& state) {
   const auto vault = decrypted(static_cast<std::size_t>(state.range(0)));

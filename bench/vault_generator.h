@@ -36,12 +36,15 @@ class ItemWriter {
   std::size_t below(std::size_t limit) { return std::uniform_int_distribution<std::size_t>(0, limit - 1)(random_); }
   bool chance(int percent) { return below(100) < static_cast<std::size_t>(percent); }
   template <std::size_t N>
-  const char* pick(const char* const (&words)[N]) { return words[below(N)]; }
+  const char* pick(const char* const (&words)[N]) {
+    return words[below(N)];
+  }
 
   std::string word() {
-    static const char* const kWords[] = {"bank", "mail", "cloud", "shop", "forum", "news", "travel", "work", "home",
-                                         "music", "video", "photo", "game", "school", "health", "energy", "phone",
-                                         "market", "garden", "tickets", "Überweisung", "café", "crédit", "Straße"};
+    static const char* const kWords[] = {"bank",   "mail",    "cloud",       "shop",   "forum",  "news",
+                                         "travel", "work",    "home",        "music",  "video",  "photo",
+                                         "game",   "school",  "health",      "energy", "phone",  "market",
+                                         "garden", "tickets", "Überweisung", "café",   "crédit", "Straße"};
     return pick(kWords);
   }
   std::string phrase(std::size_t words) {
@@ -74,21 +77,27 @@ inline GeneratedVault generateVault(std::size_t items, std::uint32_t seed = 7) {
   detail::ItemWriter w(seed);
   GeneratedVault out{{}, KeyRing{detail::fixedKey(1), {}}};
   const std::vector<std::string> orgIds = {"org-alpha", "org-beta", "org-gamma"};
-  for (std::size_t i = 0; i < orgIds.size(); ++i) out.ring.orgKeys.emplace(orgIds[i], detail::fixedKey(static_cast<std::uint8_t>(10 + i)));
+  for (std::size_t i = 0; i < orgIds.size(); ++i)
+    out.ring.orgKeys.emplace(orgIds[i], detail::fixedKey(static_cast<std::uint8_t>(10 + i)));
   const SymmetricKey& user = out.ring.userKey;
 
   json folders = json::array();
   for (int i = 0; i < 25; ++i) {
-    folders.push_back({{"id", "folder-" + std::to_string(i)}, {"name", encryptText(w.phrase(2), user)}, {"revisionDate", w.date()}});
+    folders.push_back(
+        {{"id", "folder-" + std::to_string(i)}, {"name", encryptText(w.phrase(2), user)}, {"revisionDate", w.date()}});
   }
   json collections = json::array();
   json organizations = json::array();
   for (std::size_t o = 0; o < orgIds.size(); ++o) {
-    organizations.push_back({{"id", orgIds[o]}, {"name", "Organisation " + std::to_string(o)}, {"enabled", true}, {"type", o % 4}});
+    organizations.push_back(
+        {{"id", orgIds[o]}, {"name", "Organisation " + std::to_string(o)}, {"enabled", true}, {"type", o % 4}});
     for (int c = 0; c < 4; ++c) {
-      collections.push_back({{"id", orgIds[o] + "-col-" + std::to_string(c)}, {"organizationId", orgIds[o]},
-                             {"name", encryptText(w.phrase(2), out.ring.orgKeys.at(orgIds[o]))}, {"readOnly", c == 3},
-                             {"hidePasswords", false}, {"manage", c == 0}});
+      collections.push_back({{"id", orgIds[o] + "-col-" + std::to_string(c)},
+                             {"organizationId", orgIds[o]},
+                             {"name", encryptText(w.phrase(2), out.ring.orgKeys.at(orgIds[o]))},
+                             {"readOnly", c == 3},
+                             {"hidePasswords", false},
+                             {"manage", c == 0}});
     }
   }
 
@@ -118,7 +127,9 @@ inline GeneratedVault generateVault(std::size_t items, std::uint32_t seed = 7) {
       for (std::size_t u = 0, n = 1 + w.below(3); u < n; ++u) {
         std::string host = w.pick({"https://www.", "https://login.", "", "http://"}) + std::string("site") +
                            std::to_string(w.below(5000)) + w.pick({".com", ".de", ".org", ".net"});
-        uris.push_back({{"uri", enc(host + "/login")}, {"uriChecksum", enc("checksum")}, {"match", w.chance(80) ? json(nullptr) : json(1)}});
+        uris.push_back({{"uri", enc(host + "/login")},
+                        {"uriChecksum", enc("checksum")},
+                        {"match", w.chance(80) ? json(nullptr) : json(1)}});
       }
       record["login"] = {{"username", enc(w.word() + std::to_string(index) + "@example.com")},
                          {"password", enc(w.password())},
@@ -128,15 +139,18 @@ inline GeneratedVault generateVault(std::size_t items, std::uint32_t seed = 7) {
                          {"fido2Credentials", json::array()}};
     } else if (kind < 70) {
       record["type"] = 3;
-      record["card"] = {{"cardholderName", enc("Card Holder")}, {"brand", enc(w.pick({"Visa", "Mastercard", "Amex"}))},
-                        {"number", enc("4" + w.digits(15))}, {"expMonth", enc(std::to_string(1 + w.below(12)))},
-                        {"expYear", enc("20" + std::to_string(26 + w.below(8)))}, {"code", enc(w.digits(3))}};
+      record["card"] = {{"cardholderName", enc("Card Holder")},
+                        {"brand", enc(w.pick({"Visa", "Mastercard", "Amex"}))},
+                        {"number", enc("4" + w.digits(15))},
+                        {"expMonth", enc(std::to_string(1 + w.below(12)))},
+                        {"expYear", enc("20" + std::to_string(26 + w.below(8)))},
+                        {"code", enc(w.digits(3))}};
     } else if (kind < 80) {
       record["type"] = 4;
       json identity = json::object();
-      for (const char* field : {"title", "firstName", "middleName", "lastName", "address1", "address2", "address3", "city",
-                                "state", "postalCode", "country", "company", "email", "phone", "ssn", "username",
-                                "passportNumber", "licenseNumber"}) {
+      for (const char* field : {"title", "firstName", "middleName", "lastName", "address1", "address2", "address3",
+                                "city", "state", "postalCode", "country", "company", "email", "phone", "ssn",
+                                "username", "passportNumber", "licenseNumber"}) {
         identity[field] = w.chance(50) ? json(enc(w.word())) : json(nullptr);
       }
       record["identity"] = identity;
@@ -151,7 +165,8 @@ inline GeneratedVault generateVault(std::size_t items, std::uint32_t seed = 7) {
     }
     json fields = json::array();
     for (std::size_t f = 0, n = w.chance(30) ? 1 + w.below(3) : 0; f < n; ++f) {
-      fields.push_back({{"name", enc(w.word())}, {"value", enc(w.phrase(1))}, {"type", w.below(3)}, {"linkedId", nullptr}});
+      fields.push_back(
+          {{"name", enc(w.word())}, {"value", enc(w.phrase(1))}, {"type", w.below(3)}, {"linkedId", nullptr}});
     }
     record["fields"] = fields.empty() ? json(nullptr) : fields;
     json history = json::array();
@@ -161,9 +176,12 @@ inline GeneratedVault generateVault(std::size_t items, std::uint32_t seed = 7) {
     record["passwordHistory"] = history.empty() ? json(nullptr) : history;
     json attachments = json::array();
     if (w.chance(5)) {
-      attachments.push_back({{"id", "att-" + std::to_string(index)}, {"url", "https://files.example/a"},
-                             {"fileName", enc(w.word() + ".pdf")}, {"key", encryptBytes(SymmetricKey::generate().key(), key).toString()},
-                             {"size", "52133"}, {"sizeName", "50.9 KB"}});
+      attachments.push_back({{"id", "att-" + std::to_string(index)},
+                             {"url", "https://files.example/a"},
+                             {"fileName", enc(w.word() + ".pdf")},
+                             {"key", encryptBytes(SymmetricKey::generate().key(), key).toString()},
+                             {"size", "52133"},
+                             {"sizeName", "50.9 KB"}});
     }
     record["attachments"] = attachments.empty() ? json(nullptr) : attachments;
     record["edit"] = true;

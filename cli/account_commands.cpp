@@ -169,8 +169,7 @@ int runLogin(Arguments& args, const Output& out) {
   Session session(args);
   args.expectNoMore();
   if (!email) throw UsageError("login needs --email E");
-  if (request.code.has_value() != request.provider.has_value())
-    throw UsageError("--code and --provider go together");
+  if (request.code.has_value() != request.provider.has_value()) throw UsageError("--code and --provider go together");
   if (request.provider && !methodOf(static_cast<int>(*request.provider)))
     throw UsageError("--provider takes 0 (authenticator app), 1 (email) or 3 (YubiKey OTP)");
 
@@ -231,8 +230,8 @@ int runStatus(Arguments& args, const Output& out) {
             {"serverUrl", account->serverUrl},
             {"userId", account->userId},
             {"lastSync", optionalJson(account->lastSync)}},
-           "Logged in as " + account->email + " on " + account->serverUrl + "\nLast sync: " +
-               account->lastSync.value_or("never"));
+           "Logged in as " + account->email + " on " + account->serverUrl +
+               "\nLast sync: " + account->lastSync.value_or("never"));
   return 0;
 }
 

@@ -34,8 +34,8 @@ class UnusedClipboard final : public Clipboard {
 // the desktop application would.
 class Seeder {
  public:
-  explicit Seeder(test::DevServer& server) : storage_(dir_.path()), local_(storage_, secrets_),
-                                             api_(http_, storage_, secrets_, clock_) {
+  explicit Seeder(test::DevServer& server)
+      : storage_(dir_.path()), local_(storage_, secrets_), api_(http_, storage_, secrets_, clock_) {
     api_.setServerUrl(server.baseUrl());
   }
 
@@ -181,9 +181,9 @@ TEST_F(AccountCommandsTest, ListsTheRowsOfASearchAndFilter) {
   }
 
   const auto rows = json(cli({"list", "--json", "--search", "github"}, PASSWORD + "\n"));
-  const nlohmann::json expected = {{"id", githubId_},         {"name", "GitHub"},      {"type", 1},
-                                   {"subtitle", "octo"},      {"favorite", false},     {"organizationId", nullptr},
-                                   {"folderId", nullptr},     {"deletedDate", nullptr}};
+  const nlohmann::json expected = {{"id", githubId_},     {"name", "GitHub"},      {"type", 1},
+                                   {"subtitle", "octo"},  {"favorite", false},     {"organizationId", nullptr},
+                                   {"folderId", nullptr}, {"deletedDate", nullptr}};
   EXPECT_EQ(rows, nlohmann::json::array({expected}));
 
   const auto plain = cli({"list", "--search", "github"}, PASSWORD + "\n");

@@ -16,7 +16,8 @@ Arguments::Arguments(const std::vector<std::string>& arguments) {
 }
 
 bool Arguments::flag(std::string_view name) {
-  const auto removed = std::erase_if(tokens_, [&](const Token& token) { return isOption(token) && token.text == name; });
+  const auto removed =
+      std::erase_if(tokens_, [&](const Token& token) { return isOption(token) && token.text == name; });
   return removed > 0;
 }
 
@@ -48,7 +49,8 @@ std::vector<std::string> Arguments::values(std::string_view name) {
     } else if (isOption(token) && token.text == name) {
       if (i + 1 == tokens_.size()) throw UsageError(std::string(name) + " needs a value");
       found.push_back(tokens_[i + 1].text);
-      tokens_.erase(tokens_.begin() + static_cast<std::ptrdiff_t>(i), tokens_.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+      tokens_.erase(tokens_.begin() + static_cast<std::ptrdiff_t>(i),
+                    tokens_.begin() + static_cast<std::ptrdiff_t>(i) + 2);
     } else {
       ++i;
     }

@@ -10,7 +10,8 @@ namespace {
 
 bool allMatch(const std::vector<std::string>& lines, const std::string& pattern) {
   const std::regex shape(pattern);
-  return std::all_of(lines.begin(), lines.end(), [&](const std::string& line) { return std::regex_match(line, shape); });
+  return std::all_of(lines.begin(), lines.end(),
+                     [&](const std::string& line) { return std::regex_match(line, shape); });
 }
 
 TEST(GenerateCommandTest, PasswordFlagsReachTheGenerator) {

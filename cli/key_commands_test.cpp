@@ -38,7 +38,8 @@ TEST(StrengthCommandTest, PrintsScoreLabelAndBits) {
   ASSERT_EQ(plain.exitCode, 0) << plain.err;
   EXPECT_EQ(plain.out, "Score 3 (Good), 78.8 bits\n");
 
-  const CommandResult json = runCli({"strength", "Xk7#alicePq2$", "--input", "Alice Smith", "--input", "alice", "--json"});
+  const CommandResult json =
+      runCli({"strength", "Xk7#alicePq2$", "--input", "Alice Smith", "--input", "alice", "--json"});
   ASSERT_EQ(json.exitCode, 0) << json.err;
   const auto object = jsonLine(json);
   EXPECT_EQ(object.at("score"), 2);
@@ -65,8 +66,9 @@ TEST(SshCommandsTest, KeygenPrintsKeyPairAndFingerprintThatAgree) {
 
   const CommandResult plain = runCli({"ssh-keygen"});
   ASSERT_EQ(plain.exitCode, 0);
-  EXPECT_TRUE(std::regex_search(plain.out, std::regex("-----END OPENSSH PRIVATE KEY-----\nssh-ed25519 [A-Za-z0-9+/]{68}\n"
-                                                       "SHA256:[A-Za-z0-9+/]{43}\n$")));
+  EXPECT_TRUE(
+      std::regex_search(plain.out, std::regex("-----END OPENSSH PRIVATE KEY-----\nssh-ed25519 [A-Za-z0-9+/]{68}\n"
+                                              "SHA256:[A-Za-z0-9+/]{43}\n$")));
 }
 
 TEST(SshCommandsTest, BadPublicKeyFailsWithItsMessage) {

@@ -29,7 +29,8 @@ constexpr std::array kCommands = {
             runGenerate},
     Command{"totp", "totp KEY [--at UNIX_MS]               the one-time code and the seconds it has left", runTotp},
     Command{"strength", "strength PASSWORD [--input TEXT]...   score, label and bits of a password", runStrength},
-    Command{"ssh-keygen", "ssh-keygen [--comment C]              a new Ed25519 key: private key, public key, fingerprint",
+    Command{"ssh-keygen",
+            "ssh-keygen [--comment C]              a new Ed25519 key: private key, public key, fingerprint",
             runSshKeygen},
     Command{"ssh-fingerprint", "ssh-fingerprint 'PUBLIC KEY TEXT'      the SHA-256 fingerprint of a public key",
             runSshFingerprint},
@@ -39,12 +40,15 @@ constexpr std::array kCommands = {
             runLogin},
     Command{"logout", "logout                                remove the signed-in account from this device", runLogout},
     Command{"sync", "sync                                  fetch the vault from the server", runSync},
-    Command{"status", "status                                the signed-in account, its server and last sync", runStatus},
-    Command{"list", "list [--search TEXT] [--filter F]     the vault's items (F: all, favorites, totp, trash, type:N,\n"
-                    "                                        folder:ID|none, collection:ID, org:ID|mine)",
+    Command{"status", "status                                the signed-in account, its server and last sync",
+            runStatus},
+    Command{"list",
+            "list [--search TEXT] [--filter F]     the vault's items (F: all, favorites, totp, trash, type:N,\n"
+            "                                        folder:ID|none, collection:ID, org:ID|mine)",
             runList},
-    Command{"get", "get ID_OR_NAME password|username|totp|notes|item\n"
-                   "                                        one value of an item, or the whole item",
+    Command{"get",
+            "get ID_OR_NAME password|username|totp|notes|item\n"
+            "                                        one value of an item, or the whole item",
             runGet},
 };
 

@@ -24,9 +24,7 @@ FallbackSecretStore& withWarningOnStderr(FallbackSecretStore& secrets) {
 
 }  // namespace
 
-void NoClipboard::writeText(std::string_view) {
-  throw std::runtime_error("The command line has no clipboard");
-}
+void NoClipboard::writeText(std::string_view) { throw std::runtime_error("The command line has no clipboard"); }
 
 Session::Session(Arguments& args)
     : storage_(dataDirOption(args)),

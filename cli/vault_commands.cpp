@@ -71,8 +71,7 @@ void passRepromptGate(Session& session, const CipherView& item, bool passwordGiv
   if (item.reprompt != CipherRepromptType::Password || passwordGiven) return;
   const AccountRecord account = session.requireAccount();
   AccountKeys keys{account.email, account.kdf, account.protectedUserKey, account.localPasswordHash, std::nullopt};
-  if (!verifyMasterPassword(keys, readSecret("Master password: ")))
-    throw std::runtime_error("Invalid master password");
+  if (!verifyMasterPassword(keys, readSecret("Master password: "))) throw std::runtime_error("Invalid master password");
 }
 
 const LoginView& loginOf(const CipherView& item) {
@@ -127,7 +126,8 @@ int runList(Arguments& args, const Output& out) {
     std::cout << entries.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
     return 0;
   }
-  for (const VaultRow* row : rows) std::cout << printable(row->name) << '\t' << printable(row->subtitle) << '\t' << row->id << '\n';
+  for (const VaultRow* row : rows)
+    std::cout << printable(row->name) << '\t' << printable(row->subtitle) << '\t' << row->id << '\n';
   return 0;
 }
 

@@ -4,8 +4,7 @@
 
 namespace zandrel::host {
 
-const char* const kUsage =
-    "usage: zandrel [--server URL] [--data-dir DIR] [--pwned-url URL] [--automation]\n";
+const char* const kUsage = "usage: zandrel [--server URL] [--data-dir DIR] [--pwned-url URL] [--automation]\n";
 
 namespace {
 

@@ -10,8 +10,8 @@ namespace {
 std::variant<HostOptions, OptionsError> parse(std::vector<const char*> args) { return parseOptions(args); }
 
 TEST(ParseOptions, ReadsEveryFlagInBothForms) {
-  const auto parsed = parse({"--server", "http://127.0.0.1:8080", "--data-dir=/tmp/z", "--pwned-url",
-                             "http://127.0.0.1:9", "--automation"});
+  const auto parsed = parse(
+      {"--server", "http://127.0.0.1:8080", "--data-dir=/tmp/z", "--pwned-url", "http://127.0.0.1:9", "--automation"});
   const auto& options = std::get<HostOptions>(parsed);
   EXPECT_EQ(options.serverUrl, "http://127.0.0.1:8080");
   EXPECT_EQ(options.dataDir, std::filesystem::path("/tmp/z"));
@@ -33,10 +33,8 @@ TEST(ParseOptions, RefusesUnknownFlagsAndMissingValues) {
     std::string message;
   };
   const Case cases[] = {
-      {{"--verbose"}, "unknown argument: --verbose"},
-      {{"extra"}, "unknown argument: extra"},
-      {{"--server"}, "--server needs a value"},
-      {{"--data-dir="}, "--data-dir needs a value"},
+      {{"--verbose"}, "unknown argument: --verbose"},     {{"extra"}, "unknown argument: extra"},
+      {{"--server"}, "--server needs a value"},           {{"--data-dir="}, "--data-dir needs a value"},
       {{"--servers=x"}, "unknown argument: --servers=x"},
   };
   for (const Case& c : cases) {

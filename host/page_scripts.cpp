@@ -18,7 +18,8 @@ std::string osVersion(const utsname& system) {
     while (std::getline(file, line)) {
       if (!line.starts_with("VERSION_ID=")) continue;
       std::string value = line.substr(11);
-      if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'')) value = value.substr(1, value.size() - 2);
+      if (value.size() >= 2 && (value.front() == '"' || value.front() == '\''))
+        value = value.substr(1, value.size() - 2);
       if (!value.empty()) return value;
     }
   }
@@ -37,8 +38,9 @@ void addScript(WebKitUserContentManager* contentManager, const std::string& sour
 nlohmann::json readOsInfo() {
   utsname system{};
   uname(&system);
-  return {{"eol", "\n"},          {"os_type", "linux"},         {"platform", "linux"},    {"family", "unix"},
-          {"version", osVersion(system)}, {"arch", system.machine}, {"exe_extension", ""}};
+  return {{"eol", "\n"},        {"os_type", "linux"},           {"platform", "linux"},
+          {"family", "unix"},   {"version", osVersion(system)}, {"arch", system.machine},
+          {"exe_extension", ""}};
 }
 
 std::string bridgeScript(const nlohmann::json& osInfo) {

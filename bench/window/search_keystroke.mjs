@@ -66,7 +66,12 @@ async function main() {
     app = await startApp(['--server', server.url, '--data-dir', dataDir]);
     const { driver } = app;
     await driver.manage().window().setRect({ width: 1280, height: 900 });
-    await driver.wait(async () => (await driver.executeScript('return document.querySelector("[data-route-group]")?.dataset.routeGroup')) === 'loggedOut', 20000);
+    await driver.wait(
+      async () =>
+        (await driver.executeScript('return document.querySelector("[data-route-group]")?.dataset.routeGroup')) ===
+        'loggedOut',
+      20000,
+    );
     await logIn(driver, manifest.email, manifest.password);
     await waitForFirstRows(driver);
     await driver.executeScript('location.hash = "#/vault?f=all"');
@@ -81,7 +86,9 @@ async function main() {
     }
     times.sort((a, b) => a - b);
     console.log(`Search keystroke to rows drawn, ${values.logins} extra logins, ${times.length} keystrokes:`);
-    console.log(`  median ${percentile(times, 0.5).toFixed(1)} ms (target 16), 95th percentile ${percentile(times, 0.95).toFixed(1)} ms (target 50), max ${times.at(-1).toFixed(1)} ms`);
+    console.log(
+      `  median ${percentile(times, 0.5).toFixed(1)} ms (target 16), 95th percentile ${percentile(times, 0.95).toFixed(1)} ms (target 50), max ${times.at(-1).toFixed(1)} ms`,
+    );
   } finally {
     await app?.stop();
     await server.stop();

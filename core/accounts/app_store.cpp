@@ -128,7 +128,8 @@ void AppStore::toast(std::string message, std::string_view kind) {
 }
 
 void AppStore::dismissToast(std::int64_t id) {
-  commit({field::Toasts}, [&](AppState& state) { std::erase_if(state.toasts, [&](const auto& t) { return t.id == id; }); });
+  commit({field::Toasts},
+         [&](AppState& state) { std::erase_if(state.toasts, [&](const auto& t) { return t.id == id; }); });
 }
 
 void AppStore::copy(std::string_view text, const std::optional<std::string>& label) {
@@ -342,7 +343,8 @@ void AppStore::tryAutoUnlock() {
   if (!account) return;
   if (snapshot().settings.vaultTimeout() != vault_timeout::Never || !account->autoUnlockKey) return;
   try {
-    auto userKey = SymmetricKey::fromB64(std::string_view(account->autoUnlockKey->data(), account->autoUnlockKey->size()));
+    auto userKey =
+        SymmetricKey::fromB64(std::string_view(account->autoUnlockKey->data(), account->autoUnlockKey->size()));
     openVault(*account, userKey, false);
   } catch (const std::exception& error) {
     diagnostic(std::string("Auto-unlock failed: ") + error.what());
@@ -501,8 +503,8 @@ void AppStore::logout() {
   if (!account) return;
   removeAccount(account->userId);
   auto remaining = services_.local.loadAccounts();
-  const FieldList fields{field::Status,         field::Account, field::Accounts, field::Ring, field::Vault,
-                         field::GeneratorHistory, field::AddingAccount};
+  const FieldList fields{field::Status, field::Account,          field::Accounts,     field::Ring,
+                         field::Vault,  field::GeneratorHistory, field::AddingAccount};
   if (remaining.empty()) {
     services_.local.clearActiveUserId();
     commit(fields, [&](AppState& state) {
@@ -621,7 +623,8 @@ void AppStore::refreshUnlockedVault(const AccountRecord& account, std::string_vi
   if (profile.key && *profile.key != account.protectedUserKey) {
     updateAccount([&](AccountRecord& record) { record.protectedUserKey = *profile.key; });
   }
-  auto nextRing = std::make_shared<const KeyRing>(buildKeyRing(ring->userKey, profile.privateKey, profile.organizationKeys));
+  auto nextRing =
+      std::make_shared<const KeyRing>(buildKeyRing(ring->userKey, profile.privateKey, profile.organizationKeys));
   auto vault = indexOf(decryptVault(answer, *nextRing), services_.api.serverUrl());
   std::lock_guard writeLock(vaultWriteMutex_);
   commit({field::Ring, field::Vault}, [&](AppState& state) {

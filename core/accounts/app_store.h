@@ -134,8 +134,8 @@ class AppStore {
   std::mutex clipboardMutex_;
   std::optional<Scheduler::TimerId> clipboardTimer_;
   std::atomic<bool> legacyHistoryChecked_{false};
-  std::mutex vaultWriteMutex_;   // vault replacements and patches do not interleave
-  std::mutex storedSyncMutex_;   // nor do writes of the stored sync answer
+  std::mutex vaultWriteMutex_;  // vault replacements and patches do not interleave
+  std::mutex storedSyncMutex_;  // nor do writes of the stored sync answer
 
   // Last, so it is destroyed first: pending timers and background syncs end while the rest of
   // the store still exists.

@@ -197,8 +197,9 @@ TEST_F(AppStoreTest, FailedSyncsLeaveTheStoredAnswerAlone) {
     nlohmann::json body;
     std::string message;
   };
-  for (const auto& c : {Case{500, nlohmann::json::object({{"message", "Database unavailable"}}), "Database unavailable"},
-                        Case{200, "this is not json", "The server's sync answer is not usable"}}) {
+  for (const auto& c :
+       {Case{500, nlohmann::json::object({{"message", "Database unavailable"}}), "Database unavailable"},
+        Case{200, "this is not json", "The server's sync answer is not usable"}}) {
     server.addFault({{"method", "GET"}, {"path", "/api/sync"}, {"status", c.status}, {"body", c.body}, {"count", 1}});
     EXPECT_ANY_THROW(app.store->sync());
     EXPECT_EQ(app.local->loadSync(userId), stored);
@@ -213,8 +214,11 @@ TEST_F(AppStoreTest, FailedSyncsLeaveTheStoredAnswerAlone) {
 TEST_F(AppStoreTest, RefusedRenewalEndsTheSession) {
   registerUser("expired@example.test");
   app.signIn("expired@example.test");
-  server.addFault({{"method", "POST"}, {"path", "/identity/connect/token"}, {"status", 400},
-                   {"body", R"({"error":"invalid_grant"})"}, {"count", 1}});
+  server.addFault({{"method", "POST"},
+                   {"path", "/identity/connect/token"},
+                   {"status", 400},
+                   {"body", R"({"error":"invalid_grant"})"},
+                   {"count", 1}});
   app.clock.advance(2h);  // the access token is now due for renewal
 
   EXPECT_ANY_THROW(app.store->sync(true));

@@ -197,8 +197,12 @@ void LocalState::saveAutoUnlockKey(const std::string& userId, const std::optiona
   }
 }
 
-std::optional<std::string> LocalState::loadSync(const std::string& userId) { return storage_.get(storage_key::sync(userId)); }
-void LocalState::saveSync(const std::string& userId, std::string_view syncJson) { storage_.set(storage_key::sync(userId), syncJson); }
+std::optional<std::string> LocalState::loadSync(const std::string& userId) {
+  return storage_.get(storage_key::sync(userId));
+}
+void LocalState::saveSync(const std::string& userId, std::string_view syncJson) {
+  storage_.set(storage_key::sync(userId), syncJson);
+}
 
 void LocalState::setOrRemove(std::string_view key, const std::optional<std::string>& value) {
   if (value) {
@@ -208,13 +212,17 @@ void LocalState::setOrRemove(std::string_view key, const std::optional<std::stri
   }
 }
 
-std::optional<std::string> LocalState::encPin(const std::string& userId) { return storage_.get(storage_key::encPin(userId)); }
+std::optional<std::string> LocalState::encPin(const std::string& userId) {
+  return storage_.get(storage_key::encPin(userId));
+}
 void LocalState::setEncPin(const std::string& userId, const std::optional<std::string>& value) {
   setOrRemove(storage_key::encPin(userId), value);
 }
 
 std::optional<std::string> LocalState::rememberedEmail() { return storage_.get(storage_key::RememberedEmail); }
-void LocalState::setRememberedEmail(const std::optional<std::string>& email) { setOrRemove(storage_key::RememberedEmail, email); }
+void LocalState::setRememberedEmail(const std::optional<std::string>& email) {
+  setOrRemove(storage_key::RememberedEmail, email);
+}
 
 std::optional<std::string> LocalState::generatorHistory(const std::string& userId) {
   return storage_.get(storage_key::generatorHistory(userId));
@@ -222,7 +230,9 @@ std::optional<std::string> LocalState::generatorHistory(const std::string& userI
 void LocalState::setGeneratorHistory(const std::string& userId, const std::optional<std::string>& value) {
   setOrRemove(storage_key::generatorHistory(userId), value);
 }
-std::optional<std::string> LocalState::legacyGeneratorHistory() { return storage_.get(storage_key::LegacyGeneratorHistory); }
+std::optional<std::string> LocalState::legacyGeneratorHistory() {
+  return storage_.get(storage_key::LegacyGeneratorHistory);
+}
 void LocalState::removeLegacyGeneratorHistory() { storage_.remove(storage_key::LegacyGeneratorHistory); }
 
 }  // namespace zandrel

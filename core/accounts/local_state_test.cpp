@@ -28,10 +28,11 @@ class LocalStateTest : public ::testing::Test {
 };
 
 TEST_F(LocalStateTest, EarlierSingleAccountFormIsMigratedWithItsSecretsAndSync) {
-  storage.set(storage_key::LegacyAccount,
-              R"({"userId":"u1","email":"a@example.test","serverUrl":"https://s","kdf":{"kdf":0,"kdfIterations":600000},)"
-              R"("tokens":{"accessToken":"AT-secret","refreshToken":"RT-secret"},"autoUnlockKey":"KEY-secret",)"
-              R"("sync":{"ciphers":[]}})");
+  storage.set(
+      storage_key::LegacyAccount,
+      R"({"userId":"u1","email":"a@example.test","serverUrl":"https://s","kdf":{"kdf":0,"kdfIterations":600000},)"
+      R"("tokens":{"accessToken":"AT-secret","refreshToken":"RT-secret"},"autoUnlockKey":"KEY-secret",)"
+      R"("sync":{"ciphers":[]}})");
 
   auto active = state.loadActiveAccount();
 

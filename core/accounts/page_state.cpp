@@ -60,9 +60,9 @@ nlohmann::ordered_json pageFields(const AppState& state, const std::vector<std::
 }
 
 nlohmann::ordered_json pageState(const AppState& state) {
-  return pageFields(state, {field::Status, field::Account, field::Accounts, field::AddingAccount, field::Vault,
-                            field::Syncing, field::Settings, field::GeneratorHistory, field::Toasts,
-                            field::LastActivity});
+  return pageFields(state,
+                    {field::Status, field::Account, field::Accounts, field::AddingAccount, field::Vault, field::Syncing,
+                     field::Settings, field::GeneratorHistory, field::Toasts, field::LastActivity});
 }
 
 }  // namespace zandrel

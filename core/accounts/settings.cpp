@@ -4,24 +4,25 @@ namespace zandrel {
 namespace {
 
 nlohmann::ordered_json defaultGenerator() {
-  return {{"type", "password"},
-          {"password",
-           {{"length", 14},
-            {"uppercase", true},
-            {"lowercase", true},
-            {"numbers", true},
-            {"special", false},
-            {"minNumbers", 1},
-            {"minSpecial", 0},
-            {"avoidAmbiguous", false}}},
-          {"passphrase", {{"numWords", 6}, {"wordSeparator", "-"}, {"capitalize", false}, {"includeNumber", false}}},
-          {"username", {{"type", "word"}, {"capitalize", false}, {"includeNumber", false}, {"email", ""}, {"domain", ""}}}};
+  return {
+      {"type", "password"},
+      {"password",
+       {{"length", 14},
+        {"uppercase", true},
+        {"lowercase", true},
+        {"numbers", true},
+        {"special", false},
+        {"minNumbers", 1},
+        {"minSpecial", 0},
+        {"avoidAmbiguous", false}}},
+      {"passphrase", {{"numWords", 6}, {"wordSeparator", "-"}, {"capitalize", false}, {"includeNumber", false}}},
+      {"username", {{"type", "word"}, {"capitalize", false}, {"includeNumber", false}, {"email", ""}, {"domain", ""}}}};
 }
 
 nlohmann::ordered_json defaultSettingsJson() {
-  return {{"vaultTimeout", 15},      {"timeoutAction", "lock"},     {"theme", "dark"},
-          {"clearClipboard", 0},     {"showIcons", true},           {"pinLockOnRestart", true},
-          {"defaultUriMatch", nullptr}, {"showTotpOnList", true},   {"generator", defaultGenerator()}};
+  return {{"vaultTimeout", 15},         {"timeoutAction", "lock"}, {"theme", "dark"},
+          {"clearClipboard", 0},        {"showIcons", true},       {"pinLockOnRestart", true},
+          {"defaultUriMatch", nullptr}, {"showTotpOnList", true},  {"generator", defaultGenerator()}};
 }
 
 void overwriteFields(nlohmann::ordered_json& target, const nlohmann::json& source) {

@@ -12,8 +12,9 @@ void requestPasswordHint(ApiClient& client, std::string_view email) {
 }
 
 void updateProfile(ApiClient& client, std::string_view name, const std::optional<std::string>& masterPasswordHint) {
-  client.request("PUT", "/api/accounts/profile",
-                 jsonBody(Json{{"culture", "en-US"}, {"name", name}, {"masterPasswordHint", textOrNull(masterPasswordHint)}}));
+  client.request(
+      "PUT", "/api/accounts/profile",
+      jsonBody(Json{{"culture", "en-US"}, {"name", name}, {"masterPasswordHint", textOrNull(masterPasswordHint)}}));
 }
 
 void deleteAccount(ApiClient& client, std::string_view serverHash) {

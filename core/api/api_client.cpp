@@ -45,7 +45,8 @@ SecretId twoFactorSecret(std::string_view email) {
 
 }  // namespace
 
-ApiClient::ApiClient(HttpClient& http, Storage& storage, SecretStore& secrets, const Clock& clock, ApiClientConfig config)
+ApiClient::ApiClient(HttpClient& http, Storage& storage, SecretStore& secrets, const Clock& clock,
+                     ApiClientConfig config)
     : http_(http),
       storage_(storage),
       secrets_(secrets),
@@ -205,11 +206,11 @@ void ApiClient::performRefresh() {
   const auto tokens = currentTokens();
   if (!tokens) throw ApiError("Not logged in", 401);
   const DeviceInfo& device = deviceInfo();
-  HttpRequest request{"POST", serverUrl() + std::string(TOKEN_PATH), {{"Content-Type", std::string(FORM_CONTENT_TYPE)}}, {}};
+  HttpRequest request{
+      "POST", serverUrl() + std::string(TOKEN_PATH), {{"Content-Type", std::string(FORM_CONTENT_TYPE)}}, {}};
   for (auto& header : deviceHeaders()) request.headers.push_back(std::move(header));
-  request.body = formUrlEncode({{"grant_type", "refresh_token"},
-                                {"client_id", device.clientName},
-                                {"refresh_token", tokens->refreshToken}});
+  request.body = formUrlEncode(
+      {{"grant_type", "refresh_token"}, {"client_id", device.clientName}, {"refresh_token", tokens->refreshToken}});
 
   const HttpResponse response = http_.send(request);
   Json body = readResponseBody(response);
@@ -224,8 +225,8 @@ void ApiClient::performRefresh() {
   Tokens renewed;
   renewed.accessToken = SecureString(access->get_ref<const std::string&>());
   const Json* refresh = firstPresent(body, {"refresh_token"});
-  renewed.refreshToken = refresh && refresh->is_string() ? SecureString(refresh->get_ref<const std::string&>())
-                                                         : tokens->refreshToken;
+  renewed.refreshToken =
+      refresh && refresh->is_string() ? SecureString(refresh->get_ref<const std::string&>()) : tokens->refreshToken;
   if (const auto set = hooks().set) set(renewed);
 }
 
@@ -301,8 +302,7 @@ Json ApiClient::requestPasswordToken(std::string_view email, std::string_view se
       } else if (providers2 && providers2->is_object()) {
         for (const auto& [key, value] : providers2->items()) addProvider(Json(key));
       }
-      throw TwoFactorRequired(std::move(offered),
-                              providers2 && providers2->is_object() ? *providers2 : Json::object());
+      throw TwoFactorRequired(std::move(offered), providers2 && providers2->is_object() ? *providers2 : Json::object());
     }
     std::string message = errorMessageFrom(body, "Login failed");
     throw ApiError(message, response.status, std::move(body));

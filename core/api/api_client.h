@@ -56,7 +56,7 @@ struct PreloginResult {
 };
 
 struct ApiClientConfig {
-  std::string builtInServerUrl;     // non-empty: the only server this installation uses
+  std::string builtInServerUrl;  // non-empty: the only server this installation uses
   std::string platformName = "linux";
 };
 

@@ -25,21 +25,20 @@ class ApiHarness {
   explicit ApiHarness(DevServerOptions options = {})
       : server(options), storage(dir.path()), http(server.http()), client(http, storage, secrets, clock) {
     client.setServerUrl(server.baseUrl());
-    client.setTokenStore(TokenStore{
-        [this] {
-          std::lock_guard lock(mutex_);
-          return tokens_;
-        },
-        [this](const Tokens& renewed) {
-          std::lock_guard lock(mutex_);
-          if (tokens_) tokens_ = renewed;
-          ++tokenWrites;
-        },
-        [this] {
-          std::lock_guard lock(mutex_);
-          tokens_.reset();
-          ++authFailures;
-        }});
+    client.setTokenStore(TokenStore{[this] {
+                                      std::lock_guard lock(mutex_);
+                                      return tokens_;
+                                    },
+                                    [this](const Tokens& renewed) {
+                                      std::lock_guard lock(mutex_);
+                                      if (tokens_) tokens_ = renewed;
+                                      ++tokenWrites;
+                                    },
+                                    [this] {
+                                      std::lock_guard lock(mutex_);
+                                      tokens_.reset();
+                                      ++authFailures;
+                                    }});
   }
 
   void registerUser(const std::string& email, const std::string& password) {

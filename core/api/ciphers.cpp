@@ -16,7 +16,8 @@ Json createCipher(ApiClient& client, const Json& cipherRequest) {
   return client.request("POST", "/api/ciphers", jsonBody(cipherRequest));
 }
 
-Json createOrganizationCipher(ApiClient& client, const Json& cipherRequest, const std::vector<std::string>& collectionIds) {
+Json createOrganizationCipher(ApiClient& client, const Json& cipherRequest,
+                              const std::vector<std::string>& collectionIds) {
   return client.request("POST", "/api/ciphers/create",
                         jsonBody(Json{{"cipher", cipherRequest}, {"collectionIds", collectionIds}}));
 }

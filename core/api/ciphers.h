@@ -11,7 +11,8 @@
 namespace zandrel::api {
 
 Json createCipher(ApiClient& client, const Json& cipherRequest);
-Json createOrganizationCipher(ApiClient& client, const Json& cipherRequest, const std::vector<std::string>& collectionIds);
+Json createOrganizationCipher(ApiClient& client, const Json& cipherRequest,
+                              const std::vector<std::string>& collectionIds);
 Json updateCipher(ApiClient& client, std::string_view id, const Json& cipherRequest);
 // Moves a personal item into an organisation; the request is re-encrypted with its key.
 void shareCipher(ApiClient& client, std::string_view id, const Json& cipherRequest,

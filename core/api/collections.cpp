@@ -30,8 +30,9 @@ Json listCollections(ApiClient& client, std::string_view organizationId) {
 
 void createCollection(ApiClient& client, std::string_view organizationId, std::string_view encryptedName,
                       const Json& users) {
-  client.request("POST", collectionsPath(organizationId),
-                 jsonBody(Json{{"name", encryptedName}, {"externalId", nullptr}, {"groups", Json::array()}, {"users", users}}));
+  client.request(
+      "POST", collectionsPath(organizationId),
+      jsonBody(Json{{"name", encryptedName}, {"externalId", nullptr}, {"groups", Json::array()}, {"users", users}}));
 }
 
 void renameCollection(ApiClient& client, std::string_view organizationId, std::string_view collectionId,

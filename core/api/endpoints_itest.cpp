@@ -27,14 +27,9 @@ class Endpoints : public ::testing::Test {
   }
 
   Json noteRequest(const std::string& name) {
-    return Json{{"type", 2},
-                {"folderId", nullptr},
-                {"organizationId", nullptr},
-                {"name", encryptText(name, userKey)},
-                {"notes", nullptr},
-                {"favorite", false},
-                {"secureNote", {{"type", 0}}},
-                {"reprompt", 0}};
+    return Json{
+        {"type", 2},        {"folderId", nullptr}, {"organizationId", nullptr},   {"name", encryptText(name, userKey)},
+        {"notes", nullptr}, {"favorite", false},   {"secureNote", {{"type", 0}}}, {"reprompt", 0}};
   }
 
   Json syncAnswer() { return Json::parse(api::fetchSync(h.client)); }
@@ -76,8 +71,8 @@ TEST_F(Endpoints, AttachmentsUploadAndDownloadWithoutTheToken) {
   const SymmetricKey fileKey = SymmetricKey::generate();
   const Bytes encrypted = encryptFile(bytesOf("attachment contents"), fileKey);
   const std::string fileName = encryptText("notes.txt", userKey);
-  const std::string attachmentId = api::announceAttachment(h.client, cipherId, encryptBytes(fileKey.key(), userKey).toString(),
-                                                           fileName, encrypted.size());
+  const std::string attachmentId = api::announceAttachment(
+      h.client, cipherId, encryptBytes(fileKey.key(), userKey).toString(), fileName, encrypted.size());
   api::uploadAttachment(h.client, cipherId, attachmentId, fileName, encrypted);
 
   const std::string url = api::attachmentDownloadUrl(h.client, cipherId, attachmentId);
@@ -105,12 +100,14 @@ TEST_F(Endpoints, ProfileUpdateSendsCultureFirst) {
 TEST_F(Endpoints, CollectionRenameSurvivesMissingDetails) {
   const RsaKeyPair orgKeys = generateRsaKeyPair();
   const SymmetricKey orgKey = SymmetricKey::generate();
-  api::createOrganization(h.client, Json{{"name", "Team"},
-                                          {"billingEmail", EMAIL},
-                                          {"collectionName", encryptText("Default", orgKey)},
-                                          {"key", rsaEncrypt(orgKey.key(), orgKeys.publicKey)},
-                                          {"keys", {{"publicKey", toBase64(orgKeys.publicKey)},
-                                                    {"encryptedPrivateKey", encryptBytes(orgKeys.privateKey, orgKey).toString()}}}});
+  api::createOrganization(h.client,
+                          Json{{"name", "Team"},
+                               {"billingEmail", EMAIL},
+                               {"collectionName", encryptText("Default", orgKey)},
+                               {"key", rsaEncrypt(orgKey.key(), orgKeys.publicKey)},
+                               {"keys",
+                                {{"publicKey", toBase64(orgKeys.publicKey)},
+                                 {"encryptedPrivateKey", encryptBytes(orgKeys.privateKey, orgKey).toString()}}}});
   const std::string orgId = syncAnswer()["profile"]["organizations"][0]["id"];
   EXPECT_EQ(api::listMembers(h.client, orgId).size(), 1u);
 
@@ -121,7 +118,8 @@ TEST_F(Endpoints, CollectionRenameSurvivesMissingDetails) {
 
   h.server.addFault({{"method", "GET"}, {"path", "/api/organizations/" + orgId + "/collections/*"}, {"status", 500}});
   api::renameCollection(h.client, orgId, collectionId, encryptText("Renamed", orgKey));
-  const std::string sent = test::bodyTextOf(h.http.matching("PUT", "/api/organizations/" + orgId + "/collections/").back());
+  const std::string sent =
+      test::bodyTextOf(h.http.matching("PUT", "/api/organizations/" + orgId + "/collections/").back());
   EXPECT_TRUE(sent.ends_with(R"(,"externalId":null,"groups":[],"users":[]})")) << sent;
 
   api::deleteCollection(h.client, orgId, collectionId);
@@ -131,7 +129,8 @@ TEST_F(Endpoints, CollectionRenameSurvivesMissingDetails) {
 TEST_F(Endpoints, ServerFactsAndIcons) {
   EXPECT_TRUE(api::serverVersion(h.client).has_value());
   EXPECT_EQ(api::iconUrl(h.client, "example.com/login"), h.server.baseUrl() + "/icons/example.com/icon.png");
-  EXPECT_EQ(api::iconUrl(h.client, "https://Sub.Example.org:8443/x"), h.server.baseUrl() + "/icons/sub.example.org/icon.png");
+  EXPECT_EQ(api::iconUrl(h.client, "https://Sub.Example.org:8443/x"),
+            h.server.baseUrl() + "/icons/sub.example.org/icon.png");
   EXPECT_EQ(api::iconUrl(h.client, "intranet"), std::nullopt);
   EXPECT_EQ(api::iconUrl(h.client, "http://"), std::nullopt);
   EXPECT_FALSE(api::downloadBytes(h.client, *api::iconUrl(h.client, "example.com")).empty());

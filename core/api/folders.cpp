@@ -12,6 +12,8 @@ Json updateFolder(ApiClient& client, std::string_view id, std::string_view encry
   return client.request("PUT", "/api/folders/" + pathSegment(id), jsonBody(Json{{"name", encryptedName}}));
 }
 
-void deleteFolder(ApiClient& client, std::string_view id) { client.request("DELETE", "/api/folders/" + pathSegment(id)); }
+void deleteFolder(ApiClient& client, std::string_view id) {
+  client.request("DELETE", "/api/folders/" + pathSegment(id));
+}
 
 }  // namespace zandrel::api

@@ -36,9 +36,9 @@ KdfConfig kdfFrom(const Json& response, const KdfConfig& prelogin) {
 }
 
 AccountKeys keysOf(const AccountRecord& account) {
-  return AccountKeys{account.email, account.kdf, account.protectedUserKey, account.localPasswordHash,
-                     account.pinProtectedUserKey ? std::optional<std::string_view>(*account.pinProtectedUserKey)
-                                                 : std::nullopt};
+  return AccountKeys{
+      account.email, account.kdf, account.protectedUserKey, account.localPasswordHash,
+      account.pinProtectedUserKey ? std::optional<std::string_view>(*account.pinProtectedUserKey) : std::nullopt};
 }
 
 }  // namespace
@@ -76,7 +76,8 @@ LoginResult loginWithPassword(ApiClient& client, std::string_view serverUrl, std
   account.email = textField(claims, {"email"}).value_or(normalized);
   account.name = textField(claims, {"name"}).value_or("");
   account.kdf = kdfFrom(response, prepared->kdf);
-  account.tokens = Tokens{SecureString(*accessToken), SecureString(textField(response, {"refresh_token"}).value_or(""))};
+  account.tokens =
+      Tokens{SecureString(*accessToken), SecureString(textField(response, {"refresh_token"}).value_or(""))};
   account.protectedUserKey = *protectedUserKey;
   account.encPrivateKey = textField(response, {"PrivateKey", "privateKey"});
   account.localPasswordHash = prepared->localHash;
@@ -91,19 +92,20 @@ void registerAccount(ApiClient& client, const Registration& registration) {
   const SymmetricKey userKey = SymmetricKey::generate();
   const RsaKeyPair keyPair = generateRsaKeyPair();
 
-  client.request("POST", "/identity/accounts/register",
-                 withoutAuth(jsonBody(Json{{"email", email},
-                                           {"name", registration.name},
-                                           {"masterPasswordHash", serverHash},
-                                           {"masterPasswordHint", hintOrNull(registration.hint)},
-                                           {"key", wrapUserKey(userKey, masterKey)},
-                                           {"kdf", kdf.kdf},
-                                           {"kdfIterations", kdf.kdfIterations},
-                                           {"kdfMemory", optionalInt(kdf.kdfMemory)},
-                                           {"kdfParallelism", optionalInt(kdf.kdfParallelism)},
-                                           {"keys",
-                                            {{"publicKey", toBase64(keyPair.publicKey)},
-                                             {"encryptedPrivateKey", encryptBytes(keyPair.privateKey, userKey).toString()}}}})));
+  client.request(
+      "POST", "/identity/accounts/register",
+      withoutAuth(jsonBody(Json{{"email", email},
+                                {"name", registration.name},
+                                {"masterPasswordHash", serverHash},
+                                {"masterPasswordHint", hintOrNull(registration.hint)},
+                                {"key", wrapUserKey(userKey, masterKey)},
+                                {"kdf", kdf.kdf},
+                                {"kdfIterations", kdf.kdfIterations},
+                                {"kdfMemory", optionalInt(kdf.kdfMemory)},
+                                {"kdfParallelism", optionalInt(kdf.kdfParallelism)},
+                                {"keys",
+                                 {{"publicKey", toBase64(keyPair.publicKey)},
+                                  {"encryptedPrivateKey", encryptBytes(keyPair.privateKey, userKey).toString()}}}})));
 }
 
 void changeMasterPassword(ApiClient& client, const AccountRecord& account, const SymmetricKey& userKey,

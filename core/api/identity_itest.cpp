@@ -42,8 +42,8 @@ class Identity : public ::testing::Test {
 
 TEST_F(Identity, SignInBuildsTheAccountRecord) {
   EXPECT_EQ(api::fetchKdfConfig(h.client, EMAIL), test::fastKdf());
-  const auto result = api::loginWithPassword(h.client, h.server.baseUrl(), "  Identity@Example.TEST ", PASSWORD,
-                                             nullptr, std::nullopt);
+  const auto result =
+      api::loginWithPassword(h.client, h.server.baseUrl(), "  Identity@Example.TEST ", PASSWORD, nullptr, std::nullopt);
   const AccountRecord& account = result.account;
   EXPECT_EQ(account.serverUrl, h.server.baseUrl());
   EXPECT_FALSE(account.userId.empty());

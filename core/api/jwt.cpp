@@ -14,7 +14,8 @@ Json decodeJwtPayload(std::string_view jwt) {
   const auto first = jwt.find('.');
   if (first == std::string_view::npos) return Json::object();
   const auto second = jwt.find('.', first + 1);
-  const auto payload = jwt.substr(first + 1, second == std::string_view::npos ? std::string_view::npos : second - first - 1);
+  const auto payload =
+      jwt.substr(first + 1, second == std::string_view::npos ? std::string_view::npos : second - first - 1);
   try {
     Json claims = Json::parse(utf8Decode(fromBase64Url(payload)), nullptr, false);
     return claims.is_object() ? claims : Json::object();

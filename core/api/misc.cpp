@@ -40,7 +40,8 @@ std::optional<std::string> serverVersion(ApiClient& client) {
 }
 
 Bytes downloadBytes(ApiClient& client, std::string_view urlOrPath) {
-  const std::string url = urlOrPath.starts_with("http") ? std::string(urlOrPath) : client.serverUrl() + std::string(urlOrPath);
+  const std::string url =
+      urlOrPath.starts_with("http") ? std::string(urlOrPath) : client.serverUrl() + std::string(urlOrPath);
   HttpResponse response = client.http().send(HttpRequest{"GET", url, {}, {}});
   if (response.status < 200 || response.status > 299)
     throw ApiError("Download failed (" + std::to_string(response.status) + ")", response.status);

@@ -29,8 +29,8 @@ Json listMembers(ApiClient& client, std::string_view organizationId) {
   return dataList(client.request("GET", organizationPath(organizationId, "/users?includeCollections=true")));
 }
 
-void inviteMembers(ApiClient& client, std::string_view organizationId, const std::vector<std::string>& emails,
-                   int type, const Json& collections) {
+void inviteMembers(ApiClient& client, std::string_view organizationId, const std::vector<std::string>& emails, int type,
+                   const Json& collections) {
   client.request("POST", organizationPath(organizationId, "/users/invite"),
                  jsonBody(Json{{"emails", emails},
                                {"type", type},

@@ -16,8 +16,8 @@ void deleteOrganization(ApiClient& client, std::string_view organizationId, std:
 // The member records (`data`), with their collections; empty when the answer has none.
 Json listMembers(ApiClient& client, std::string_view organizationId);
 // `collections` is the list of collection access records for the new members.
-void inviteMembers(ApiClient& client, std::string_view organizationId, const std::vector<std::string>& emails,
-                   int type, const Json& collections);
+void inviteMembers(ApiClient& client, std::string_view organizationId, const std::vector<std::string>& emails, int type,
+                   const Json& collections);
 // The member's public key (base64 SPKI), needed to wrap the organisation key for them.
 std::string memberPublicKey(ApiClient& client, std::string_view userId);
 void confirmMember(ApiClient& client, std::string_view organizationId, std::string_view memberId,

@@ -43,9 +43,9 @@ Json readResponseBody(const HttpResponse& response) {
 std::string errorMessageFrom(const Json& body, std::string_view fallback) {
   if (!body.is_object()) return std::string(fallback);
   if (auto message = firstValidationMessage(body)) return *message;
-  for (const Json* candidate : {nestedString(body, "errorModel", "message"), nestedString(body, "ErrorModel", "Message"),
-                                topString(body, "message"), topString(body, "Message"),
-                                topString(body, "error_description")}) {
+  for (const Json* candidate :
+       {nestedString(body, "errorModel", "message"), nestedString(body, "ErrorModel", "Message"),
+        topString(body, "message"), topString(body, "Message"), topString(body, "error_description")}) {
     if (candidate) return candidate->get<std::string>();
   }
   return std::string(fallback);

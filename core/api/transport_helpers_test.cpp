@@ -35,7 +35,8 @@ TEST(ErrorMessageFrom, LooksInTheDocumentedOrder) {
       {R"({"validationErrors":{"a":[""]},"message":"after empty validation"})", "after empty validation"},
       {R"({"message":""})", ""},
       {R"({"Message":"pascal"})", "pascal"},
-      {R"({"error":"invalid_grant","error_description":"invalid_username_or_password"})", "invalid_username_or_password"},
+      {R"({"error":"invalid_grant","error_description":"invalid_username_or_password"})",
+       "invalid_username_or_password"},
       {R"({"unrelated":1})", "fallback"},
       {R"(["not","an","object"])", "fallback"},
       {R"("plain text body")", "fallback"},
@@ -55,7 +56,8 @@ TEST(ReadResponseBody, GivesNothingJsonOrText) {
 
 TEST(DecodeJwtPayload, ReadsClaimsAndGivesAnEmptyObjectOtherwise) {
   EXPECT_EQ(decodeJwtPayload(jwtWithPayload(R"({"sub":"u1","email":"a@b.c"})"))["sub"], "u1");
-  for (const std::string& bad : std::vector<std::string>{"", "no-dots", "a.!!!.c", "a." + toBase64Url(utf8Encode("[1,2]")) + ".c",
+  for (const std::string& bad :
+       std::vector<std::string>{"", "no-dots", "a.!!!.c", "a." + toBase64Url(utf8Encode("[1,2]")) + ".c",
                                 "a." + toBase64Url(utf8Encode("{broken")) + ".c"})
     EXPECT_EQ(decodeJwtPayload(bad), Json::object()) << bad;
 }
@@ -74,8 +76,8 @@ TEST(AccessTokenNeedsRefresh, RenewsWithinFiveMinutesOfExpiry) {
 }
 
 TEST(FormUrlEncode, EncodesLikeABrowserForm) {
-  const Bytes body = formUrlEncode({{"scope", "api offline_access"}, {"username", "a+b@example.com"},
-                                    {"password", "x/y=z"}, {"name", "é*-._~"}});
+  const Bytes body = formUrlEncode(
+      {{"scope", "api offline_access"}, {"username", "a+b@example.com"}, {"password", "x/y=z"}, {"name", "é*-._~"}});
   EXPECT_EQ(std::string(body.begin(), body.end()),
             "scope=api+offline_access&username=a%2Bb%40example.com&password=x%2Fy%3Dz&name=%C3%A9*-._%7E");
 }

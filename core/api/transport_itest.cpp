@@ -187,7 +187,8 @@ TEST_F(Transport, PreloginReadsCamelAndPascalCase) {
                      {"status", 200},
                      {"body", {{"Kdf", 1}, {"KdfIterations", 3}, {"KdfMemory", 64}, {"KdfParallelism", 4}}}});
   EXPECT_EQ(h.client.prelogin(EMAIL).kdf, defaultArgon2idConfig());
-  h.server.addFault({{"method", "POST"}, {"path", "/identity/accounts/prelogin"}, {"status", 200}, {"body", Json::object()}});
+  h.server.addFault(
+      {{"method", "POST"}, {"path", "/identity/accounts/prelogin"}, {"status", 200}, {"body", Json::object()}});
   EXPECT_EQ(h.client.prelogin(EMAIL).kdf, defaultKdfConfig());
 }
 

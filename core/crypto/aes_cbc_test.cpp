@@ -18,8 +18,7 @@ TEST(AesCbc, MatchesNistSp800_38a) {
   const Bytes plaintext = hexBytes("6bc1bee22e409f96e93d7e117393172aae2d8a571e03ac9c9eb76fac45af8e51");
   const Bytes ciphertext = aesCbcEncrypt(plaintext, kIv, kKey);
   ASSERT_EQ(ciphertext.size(), 48u);
-  EXPECT_EQ(toHex(ByteView(ciphertext).first(32)),
-            "f58c4c04d6e5f1ba779eabfb5f7bfbd69cfc4e967edb808d679f777bc6702c7d");
+  EXPECT_EQ(toHex(ByteView(ciphertext).first(32)), "f58c4c04d6e5f1ba779eabfb5f7bfbd69cfc4e967edb808d679f777bc6702c7d");
   EXPECT_EQ(aesCbcDecrypt(ciphertext, kIv, kKey), plaintext);
 }
 

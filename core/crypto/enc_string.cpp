@@ -25,14 +25,19 @@ std::string typeText(int type) { return std::to_string(type); }
 // How many body segments each type carries: iv|data, iv|data|mac, data, or data|mac.
 std::size_t segmentCount(int type) {
   switch (type) {
-    case 0: return 2;
+    case 0:
+      return 2;
     case 1:
-    case 2: return 3;
+    case 2:
+      return 3;
     case 3:
-    case 4: return 1;
+    case 4:
+      return 1;
     case 5:
-    case 6: return 2;
-    default: throw std::invalid_argument("Unsupported encryption type " + typeText(type));
+    case 6:
+      return 2;
+    default:
+      throw std::invalid_argument("Unsupported encryption type " + typeText(type));
   }
 }
 
@@ -60,8 +65,7 @@ Bytes decodeSegment(std::string_view segment) {
 
 // The checks in their fixed order: type, then MAC presence, then the MAC itself, and only then
 // the decryption, whose failure reason is never reported.
-Bytes decryptParts(int type, ByteView iv, ByteView data, const std::optional<ByteView>& mac,
-                   const SymmetricKey& key) {
+Bytes decryptParts(int type, ByteView iv, ByteView data, const std::optional<ByteView>& mac, const SymmetricKey& key) {
   if (type != kAesNoMac && type != kAesWithMac) throw CryptoError("Unexpected encryption type " + typeText(type));
   if (type == kAesWithMac) {
     if (!key.hasMac() || !mac) throw CryptoError("MAC missing");
@@ -152,9 +156,7 @@ std::string decryptText(const EncString& value, const SymmetricKey& key) {
   return utf8Decode(decryptBytes(value, key));
 }
 
-std::string decryptText(std::string_view text, const SymmetricKey& key) {
-  return utf8Decode(decryptBytes(text, key));
-}
+std::string decryptText(std::string_view text, const SymmetricKey& key) { return utf8Decode(decryptBytes(text, key)); }
 
 std::string decryptOptional(const std::optional<std::string>& text, const SymmetricKey& key) {
   if (!text || text->empty()) return {};

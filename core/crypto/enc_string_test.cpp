@@ -58,8 +58,8 @@ TEST(EncString, ParsesAndPrintsTheTextForm) {
 TEST(EncString, ParseCases) {
   struct Case {
     const char* text;
-    int type;            // -1: the parse fails
-    const char* error;   // message when it fails
+    int type;           // -1: the parse fails
+    const char* error;  // message when it fails
   };
   const Case cases[] = {
       {"2.AA==|AQ==|Ag==", 2, ""},

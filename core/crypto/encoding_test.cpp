@@ -51,14 +51,14 @@ TEST(Base64, IgnoresAsciiWhiteSpace) {
 
 TEST(Base64, RejectsMalformedText) {
   const char* malformed[] = {
-      "Zm9vY",     // one lone character in the last group
-      "Zm9v!mFy",  // outside the alphabet
-      "Zm-v",      // url alphabet in the standard decoder
-      "Zm=v",      // padding in the middle
-      "Zg===",     // too much padding
-      "Z===",      // padding that leaves one character
-      "Zg=",       // partial padding
-      "Zm9v\vYmFy",  // vertical tab is not white space here
+      "Zm9vY",        // one lone character in the last group
+      "Zm9v!mFy",     // outside the alphabet
+      "Zm-v",         // url alphabet in the standard decoder
+      "Zm=v",         // padding in the middle
+      "Zg===",        // too much padding
+      "Z===",         // padding that leaves one character
+      "Zg=",          // partial padding
+      "Zm9v\vYmFy",   // vertical tab is not white space here
       "Zm9\xC3\xA9",  // non-ASCII
   };
   for (const char* text : malformed) {
@@ -83,15 +83,15 @@ TEST(Utf8, DecodingReplacesEachMalformedSequence) {
   };
   const Case cases[] = {
       {"68c3a9", "h\xC3\xA9"},
-      {"efbbbf6869", "hi"},                          // leading byte-order mark dropped
-      {"68efbbbf", "h\xEF\xBB\xBF"},                 // a later one is kept
-      {"ff", "\xEF\xBF\xBD"},                          // never valid
-      {"c3", "\xEF\xBF\xBD"},                          // truncated at the end
-      {"c328", "\xEF\xBF\xBD("},                       // truncated before ASCII
-      {"e282", "\xEF\xBF\xBD"},                        // maximal subpart is one replacement
+      {"efbbbf6869", "hi"},           // leading byte-order mark dropped
+      {"68efbbbf", "h\xEF\xBB\xBF"},  // a later one is kept
+      {"ff", "\xEF\xBF\xBD"},         // never valid
+      {"c3", "\xEF\xBF\xBD"},         // truncated at the end
+      {"c328", "\xEF\xBF\xBD("},      // truncated before ASCII
+      {"e282", "\xEF\xBF\xBD"},       // maximal subpart is one replacement
       {"e28228", "\xEF\xBF\xBD("},
-      {"c0af", "\xEF\xBF\xBD\xEF\xBF\xBD"},            // overlong
-      {"eda080", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // surrogate
+      {"c0af", "\xEF\xBF\xBD\xEF\xBF\xBD"},                              // overlong
+      {"eda080", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},                // surrogate
       {"f4908080", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // above U+10FFFF
       {"f09f9880", "\xF0\x9F\x98\x80"},
   };

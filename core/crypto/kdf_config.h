@@ -24,8 +24,6 @@ struct KdfConfig {
 // PBKDF2 with 600000 iterations: what registration uses unless told otherwise.
 inline KdfConfig defaultKdfConfig() { return KdfConfig{}; }
 // The other setting registration offers: 3 passes over 64 MiB in 4 lanes.
-inline KdfConfig defaultArgon2idConfig() {
-  return KdfConfig{static_cast<int>(KdfType::Argon2id), 3, 64, 4};
-}
+inline KdfConfig defaultArgon2idConfig() { return KdfConfig{static_cast<int>(KdfType::Argon2id), 3, 64, 4}; }
 
 }  // namespace zandrel

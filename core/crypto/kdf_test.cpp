@@ -53,7 +53,11 @@ TEST(Hkdf, MatchesRfc5869) {
       {"case 2", longIkm, longSalt, longInfo, "06a6b88c5853361a06104c9ceb35b45cef760014904671014a193f40c15fc244",
        "b11e398dc80327a1c8e7f78c596a49344f012eda2d4efad8a050cc4c19afa97c59045a99cac7827271cb41c65e590e09"
        "da3275600c2f09b8367793a9aca3db71cc30c58179ec3e87c14c01d5c1f3434f1d87"},
-      {"case 3", repeatedByte(0x0b, 22), {}, {}, "19ef24a32c717b167f33a91d6f648bdf96596776afdb6377ac434c1c293ccb04",
+      {"case 3",
+       repeatedByte(0x0b, 22),
+       {},
+       {},
+       "19ef24a32c717b167f33a91d6f648bdf96596776afdb6377ac434c1c293ccb04",
        "8da4e775a563c18f715f802a063c5a31b8a11f5c5ee1879ec3454e5f3c738d2d9d201395faa4b61a96c8"},
   };
   for (const auto& c : cases) {
@@ -104,8 +108,7 @@ TEST(Argon2id, ChecksItsParametersFirst) {
       {"no iterations", 1, 8, 0, 32, 4, 32, "Argon2id iterations must be at least 1"},
       {"negative iterations", 1, 8, -3, 32, 4, 32, "Argon2id iterations must be at least 1"},
       {"no lanes", 1, 8, 1, 32, 0, 32, "Argon2id parallelism must be at least 1"},
-      {"memory below 8 per lane", 1, 8, 1, 31, 4, 32,
-       "Argon2id memory must be at least 32 KiB for a parallelism of 4"},
+      {"memory below 8 per lane", 1, 8, 1, 31, 4, 32, "Argon2id memory must be at least 32 KiB for a parallelism of 4"},
       {"huge memory", 1, 8, 1, 1LL << 40, 4, 32, "Argon2id memory is too large"},
       {"short output", 1, 8, 1, 32, 4, 3, "Argon2id output must be at least 4 bytes"},
   };

@@ -16,7 +16,8 @@ void reportFailure(std::string_view what, std::string_view id, const std::except
 
 }  // namespace
 
-std::optional<Bytes> decryptPrivateKey(std::optional<std::string_view> encryptedPrivateKey, const SymmetricKey& userKey) {
+std::optional<Bytes> decryptPrivateKey(std::optional<std::string_view> encryptedPrivateKey,
+                                       const SymmetricKey& userKey) {
   if (!encryptedPrivateKey || encryptedPrivateKey->empty()) return std::nullopt;
   try {
     return decryptBytes(*encryptedPrivateKey, userKey);

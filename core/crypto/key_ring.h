@@ -26,7 +26,8 @@ struct WrappedOrganizationKey {
 
 // None for an absent or empty text. A value that cannot be decrypted is reported on stderr
 // ("Could not decrypt private key") and gives none, so the vault still opens without it.
-std::optional<Bytes> decryptPrivateKey(std::optional<std::string_view> encryptedPrivateKey, const SymmetricKey& userKey);
+std::optional<Bytes> decryptPrivateKey(std::optional<std::string_view> encryptedPrivateKey,
+                                       const SymmetricKey& userKey);
 
 // `encryptedPrivateKey` is the sync answer's profile private key when there is one, else the
 // stored one. Without a private key there are no organisation keys; an organisation key that

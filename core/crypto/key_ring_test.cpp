@@ -69,8 +69,8 @@ TEST_F(KeyRingTest, WithoutAPrivateKeyThereAreNoOrganisationKeys) {
       {"org-a", rsaEncrypt(SymmetricKey::generate().key(), pair().publicKey)}};
   EXPECT_TRUE(buildKeyRing(userKey_, std::nullopt, organizations).orgKeys.empty());
   ::testing::internal::CaptureStderr();
-  const KeyRing ring = buildKeyRing(userKey_, encryptBytes(pair().privateKey, SymmetricKey::generate()).toString(),
-                                    organizations);
+  const KeyRing ring =
+      buildKeyRing(userKey_, encryptBytes(pair().privateKey, SymmetricKey::generate()).toString(), organizations);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Could not decrypt private key: MAC mismatch\n");
   EXPECT_TRUE(ring.orgKeys.empty());
   EXPECT_EQ(ring.userKey.key(), userKey_.key());

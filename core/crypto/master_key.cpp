@@ -20,7 +20,14 @@ constexpr std::int64_t kDefaultArgon2Parallelism = 4;
 // White space and line terminators as a text trim removes them; all lie in the BMP.
 bool isTrimmed(char16_t c) {
   switch (c) {
-    case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0xFEFF: case 0x2028: case 0x2029:
+    case 0x09:
+    case 0x0A:
+    case 0x0B:
+    case 0x0C:
+    case 0x0D:
+    case 0xFEFF:
+    case 0x2028:
+    case 0x2029:
       return true;
     default:
       return u_charType(c) == U_SPACE_SEPARATOR;
@@ -40,7 +47,8 @@ Bytes deriveKeyFromPassword(std::string_view password, std::string_view saltText
 }
 
 std::string normalizeEmail(std::string_view email) {
-  icu::UnicodeString text = icu::UnicodeString::fromUTF8(icu::StringPiece(email.data(), static_cast<int32_t>(email.size())));
+  icu::UnicodeString text =
+      icu::UnicodeString::fromUTF8(icu::StringPiece(email.data(), static_cast<int32_t>(email.size())));
   std::int32_t start = 0;
   std::int32_t end = text.length();
   while (start < end && isTrimmed(text.charAt(start))) ++start;
@@ -61,7 +69,8 @@ std::string hashMasterKey(std::string_view password, ByteView masterKey, std::ui
 }
 
 SymmetricKey stretchKey(ByteView key) {
-  return SymmetricKey(concatBytes(hkdfExpand(key, asBytes("enc"), kKeySize), hkdfExpand(key, asBytes("mac"), kKeySize)));
+  return SymmetricKey(
+      concatBytes(hkdfExpand(key, asBytes("enc"), kKeySize), hkdfExpand(key, asBytes("mac"), kKeySize)));
 }
 
 PreparedLogin prepareLogin(std::string_view email, std::string_view password, const KdfConfig& kdf) {

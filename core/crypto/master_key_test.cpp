@@ -49,11 +49,13 @@ TEST(NormalizeEmail, Cases) {
   const Case cases[] = {
       {"user@example.com", "user@example.com"},
       {"  USER@Example.COM\t\r\n", "user@example.com"},
-      {"\xC2\xA0user@example.com\xE3\x80\x80", "user@example.com"},        // no-break and ideographic space
-      {"\xE2\x80\xA8user@example.com\xEF\xBB\xBF", "user@example.com"},    // line separator, BOM
-      {"us er@example.com", "us er@example.com"},                           // inner space kept
-      {"\xC3\x89MILE@EXAMPLE.COM", "\xC3\xA9mile@example.com"},            // É
-      {"\xC4\xB0" "x@example.com", "i\xCC\x87x@example.com"},              // İ maps to two code points
+      {"\xC2\xA0user@example.com\xE3\x80\x80", "user@example.com"},      // no-break and ideographic space
+      {"\xE2\x80\xA8user@example.com\xEF\xBB\xBF", "user@example.com"},  // line separator, BOM
+      {"us er@example.com", "us er@example.com"},                        // inner space kept
+      {"\xC3\x89MILE@EXAMPLE.COM", "\xC3\xA9mile@example.com"},          // É
+      {"\xC4\xB0"
+       "x@example.com",
+       "i\xCC\x87x@example.com"},                                                          // İ maps to two code points
       {"\xCE\x9F\xCE\x94\xCE\x9F\xCE\xA3@x.gr", "\xCE\xBF\xCE\xB4\xCE\xBF\xCF\x82@x.gr"},  // final sigma
       {"   ", ""},
       {"", ""},
@@ -74,7 +76,8 @@ TEST(DeriveKeyFromPassword, KdfValuesOtherThanArgon2idMeanPbkdf2) {
 
 TEST(DeriveKeyFromPassword, Argon2idIsSaltedWithTheSha256OfTheSaltText) {
   const Bytes salt = sha256(bytesOf("user@example.com"));
-  EXPECT_EQ(deriveKeyFromPassword("pw", "user@example.com", {1, 2, 1, 2}), argon2id(bytesOf("pw"), salt, 2, 1024, 2, 32));
+  EXPECT_EQ(deriveKeyFromPassword("pw", "user@example.com", {1, 2, 1, 2}),
+            argon2id(bytesOf("pw"), salt, 2, 1024, 2, 32));
   EXPECT_EQ(deriveMasterKey("pw", " User@Example.com", {1, 2, 1, 2}), argon2id(bytesOf("pw"), salt, 2, 1024, 2, 32));
 }
 

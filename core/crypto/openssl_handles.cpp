@@ -14,9 +14,12 @@ namespace {
 
 const char* digestName(HashAlgorithm hash) {
   switch (hash) {
-    case HashAlgorithm::Sha1: return "SHA1";
-    case HashAlgorithm::Sha256: return "SHA256";
-    case HashAlgorithm::Sha512: return "SHA512";
+    case HashAlgorithm::Sha1:
+      return "SHA1";
+    case HashAlgorithm::Sha256:
+      return "SHA256";
+    case HashAlgorithm::Sha512:
+      return "SHA512";
   }
   throw std::invalid_argument("Unknown hash algorithm");
 }

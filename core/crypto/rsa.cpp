@@ -107,10 +107,15 @@ Bytes rsaDecrypt(std::string_view text, ByteView privateKeyPkcs8) {
   const char* digest = nullptr;
   switch (static_cast<EncType>(value.encType)) {
     case EncType::RsaOaepSha1:
-    case EncType::RsaOaepSha1WithMac: digest = "SHA1"; break;
+    case EncType::RsaOaepSha1WithMac:
+      digest = "SHA1";
+      break;
     case EncType::RsaOaepSha256:
-    case EncType::RsaOaepSha256WithMac: digest = "SHA256"; break;
-    default: throw CryptoError("Not an RSA-encrypted value");
+    case EncType::RsaOaepSha256WithMac:
+      digest = "SHA256";
+      break;
+    default:
+      throw CryptoError("Not an RSA-encrypted value");
   }
   Pkey key = importPrivateKey(privateKeyPkcs8);
   PkeyCtx ctx(EVP_PKEY_CTX_new_from_pkey(nullptr, key.get(), nullptr));

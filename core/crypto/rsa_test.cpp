@@ -30,26 +30,22 @@ const std::string kPrivateKeyPkcs8 =
     "mBl5UnA4hrTayQXUVhpuuM3TaXE8n9oJy75JnYRp+QTZU67oNmG7k8kp3TLkfwfRj0kljGHsVcnHC0TlqQxtBKmKH7BAulrK/W+8"
     "n3Tsgrz5QhRe8NORoMXEMVQR/IHxVx/69hjDnIOI3bIlSEenAoGAbGtx/ux8lWIevvwiptaw6acG2drxfAnTyOtMzgCKxyTtXsbo"
     "+MAWIOdrDO8fHYyfKdMkf4R3IsjUWTpTN/hu3GD05Wu/XZ0czNczHf+QQ0VZ1eWdEqyjc670IO3VG9eMWkRB4ke+8x3ZRkUBluXN"
-    "E4Df/ULvC2+YJ9gWLVVsBWg="
-    ;
+    "E4Df/ULvC2+YJ9gWLVVsBWg=";
 const std::string kPublicKeySpki =
     "MIIBIjANBgkqhkiG9w0BAQEFAAOCAQ8AMIIBCgKCAQEAmrwXKB27cvJPURNNjM4SVhzbDLAKNEhMMIVprUOYyjuXVQkYWorXkFgF"
     "eR6skxIR8OR8YjMuakweV/Z3wivDPi8c7mJaCIgsS61jGlHOW2rdPEzIi3lNfQFAbovNI49OKyiVK7MmU+bhO21hNxr6dy62TANZ"
     "4m0c4aYezj55EW0kU3QzhtyUv7mJrawNoK3Q3osxrLjzLGECpt5RKNSq3GW8OhPGdRod6H1e0mtHpcm89dC0/k91eEbxAVuXQBzU"
-    "906YZ/TJSbB323W/2R4lCbL/5slQNEzn6lGTLBnfQdqY0py0+aneZtoe28LlNpMFho4hLbZp9bLFonOgHp47JwIDAQAB"
-    ;
+    "906YZ/TJSbB323W/2R4lCbL/5slQNEzn6lGTLBnfQdqY0py0+aneZtoe28LlNpMFho4hLbZp9bLFonOgHp47JwIDAQAB";
 const std::string kSha256Value =
     "Er0mGg5Dp5lmfhqam31hbJtXTTj7XszTeJiufnoIoBAEGjEdmbwXCiEXYHQe6S8HbjtJmuRiUgDUELRN3Q+dQOVp5Tsv/u/IQbKY"
     "Nsg5/3RoajNvfZI1HnZH4VszfUsi0KofUsSRlznmw+IvQU6fZBG21utyMmffbK2+HPaUasjmuEGsVV5MnveoFcgoUUmcyBNh1GF5"
     "0HwodlTAghHpg24p7f06E681NPKveyu4nILfaIYapDA5xKBu1CfqS/u4+dhVnUVDe01o8q+qpeVoFNweTmXwqKE7ke/XVwVthiDX"
-    "mfLkWzL+yvn8et7XgeDjRiz0679KWzGiQGU6ksVh1w=="
-    ;
+    "mfLkWzL+yvn8et7XgeDjRiz0679KWzGiQGU6ksVh1w==";
 const std::string kSha1Value =
     "jwTDb9tTncwgyChQPlpqzsesraRhInnlbZoY9lM2I9GtNgiZAhzy3f6lQFuNeRYlCJ1g+VaKqWb2jH+E8vZllbIeXPlUG2IMOiHo"
     "PkDowPHsD55A1EIMTXx8YYFrc98VRoecvvPV12evgApu4kxpFwAr9lZwSJhyJ0ipB2QTGAs4BoFm8WN8Nuge+WLSO2dzkakcZ5JE"
     "xVwGYsq8uRvRgSG+DcPV7Uc9dlg8dbzGaPhrNAnU3qWEUE4pgUOukouv7uC8Iozatc//bjigvxCZVyIS9u1JXOpm+a3DcUGq72B2"
-    "q0RwJ116uuv4qEAyF2SQQDHLuz+4cQBPOJMelVJRog=="
-    ;
+    "q0RwJ116uuv4qEAyF2SQQDHLuz+4cQBPOJMelVJRog==";
 constexpr const char* kMessage = "organization key material";
 
 std::string errorOf(const std::function<void()>& action) {

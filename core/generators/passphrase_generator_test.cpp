@@ -50,7 +50,8 @@ TEST(PassphraseGeneratorTest, DefaultsGiveSixListWordsJoinedByHyphens) {
 }
 
 TEST(PassphraseGeneratorTest, WordCountIsClampedToThreeToTwenty) {
-  for (const auto& [asked, expected] : std::vector<std::pair<int, std::size_t>>{{2, 3}, {-1, 3}, {3, 3}, {20, 20}, {25, 20}}) {
+  for (const auto& [asked, expected] :
+       std::vector<std::pair<int, std::size_t>>{{2, 3}, {-1, 3}, {3, 3}, {20, 20}, {25, 20}}) {
     PassphraseOptions options;
     options.numWords = asked;
     options.wordSeparator = " ";

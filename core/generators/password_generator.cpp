@@ -68,11 +68,16 @@ std::vector<Slot> shuffledSlots(const PasswordOptions& options) {
 
 std::string_view setFor(Slot slot, const CharacterSets& sets) {
   switch (slot) {
-    case Slot::Lowercase: return sets.lowercase;
-    case Slot::Uppercase: return sets.uppercase;
-    case Slot::Digit: return sets.digits;
-    case Slot::Special: return sets.special;
-    case Slot::Any: break;
+    case Slot::Lowercase:
+      return sets.lowercase;
+    case Slot::Uppercase:
+      return sets.uppercase;
+    case Slot::Digit:
+      return sets.digits;
+    case Slot::Special:
+      return sets.special;
+    case Slot::Any:
+      break;
   }
   return sets.any;
 }

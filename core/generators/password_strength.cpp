@@ -12,8 +12,7 @@ namespace zandrel {
 namespace {
 
 constexpr std::array<std::string_view, 13> kCommonSequences = {
-    "0123", "1234", "2345", "3456", "4567", "5678", "6789",
-    "abcd", "qwer", "asdf", "password", "letmein", "admin"};
+    "0123", "1234", "2345", "3456", "4567", "5678", "6789", "abcd", "qwer", "asdf", "password", "letmein", "admin"};
 
 constexpr double kRepeatPenalty = 10;
 constexpr double kSequencePenalty = 20;

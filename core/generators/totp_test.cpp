@@ -32,12 +32,9 @@ struct RfcVector {
 
 TEST(TotpTest, MatchesRfc6238AppendixB) {
   const RfcVector vectors[] = {
-      {59, "94287082", "46119246", "90693936"},
-      {1111111109, "07081804", "68084774", "25091201"},
-      {1111111111, "14050471", "67062674", "99943326"},
-      {1234567890, "89005924", "91819424", "93441116"},
-      {2000000000, "69279037", "90698825", "38618901"},
-      {20000000000, "65353130", "77737706", "47863826"},
+      {59, "94287082", "46119246", "90693936"},         {1111111109, "07081804", "68084774", "25091201"},
+      {1111111111, "14050471", "67062674", "99943326"}, {1234567890, "89005924", "91819424", "93441116"},
+      {2000000000, "69279037", "90698825", "38618901"}, {20000000000, "65353130", "77737706", "47863826"},
   };
   for (const RfcVector& v : vectors) {
     const std::int64_t ms = v.seconds * 1000;
@@ -56,9 +53,9 @@ TEST(TotpTest, SixDigitCodesKeepLeadingZeros) {
 
 TEST(TotpTest, BareSecretIgnoresCaseSpacesHyphensAndPadding) {
   const std::string clean = codeAt(kSeedSha1, 59'000);
-  for (const std::string& messy : {std::string("gezdgnbvgy3tqojqgezdgnbvgy3tqojq"),
-                                   std::string("  GEZD GNBV-GY3T=QOJQ\tgezd-gnbv gy3t qojq==  "),
-                                   std::string("GEZDGNBV\u00a0GY3TQOJQGEZDGNBVGY3TQOJQ")}) {
+  for (const std::string& messy :
+       {std::string("gezdgnbvgy3tqojqgezdgnbvgy3tqojq"), std::string("  GEZD GNBV-GY3T=QOJQ\tgezd-gnbv gy3t qojq==  "),
+        std::string("GEZDGNBV\u00a0GY3TQOJQGEZDGNBVGY3TQOJQ")}) {
     EXPECT_EQ(codeAt(messy, 59'000), clean) << messy;
   }
 }
@@ -129,20 +126,21 @@ TEST(TotpKeyTest, DecodesQueryValuesAsFormData) {
 }
 
 TEST(TotpKeyTest, KeysThatGiveNothing) {
-  for (const std::string key : {"", "   \n ", "otpauth://totp/x", "otpauth://totp/x?secret=", "otpauth://totp/x?Secret=JBSWY3DP",
-                                "otpauth://to tp/x?secret=JBSWY3DP", "otpauth://totp:99999/x?secret=JBSWY3DP",
-                                "otpauth://totp:8o/x?secret=JBSWY3DP", "otpauth://[::zz]/x?secret=JBSWY3DP",
-                                "otpauth://[::1/x?secret=JBSWY3DP", "otpauth://a|b/x?secret=JBSWY3DP",
-                                "otpauth://user@/x?secret=JBSWY3DP", "otpauth://:80/x?secret=JBSWY3DP", "steam://",
-                                "STEAM://  "}) {
+  for (const std::string key :
+       {"", "   \n ", "otpauth://totp/x", "otpauth://totp/x?secret=", "otpauth://totp/x?Secret=JBSWY3DP",
+        "otpauth://to tp/x?secret=JBSWY3DP", "otpauth://totp:99999/x?secret=JBSWY3DP",
+        "otpauth://totp:8o/x?secret=JBSWY3DP", "otpauth://[::zz]/x?secret=JBSWY3DP", "otpauth://[::1/x?secret=JBSWY3DP",
+        "otpauth://a|b/x?secret=JBSWY3DP", "otpauth://user@/x?secret=JBSWY3DP", "otpauth://:80/x?secret=JBSWY3DP",
+        "steam://", "STEAM://  "}) {
     EXPECT_FALSE(parseTotpKey(key)) << key;
     EXPECT_FALSE(generateTotp(key, 0)) << key;
   }
 }
 
 TEST(TotpTest, KeysWithUnusableSecretsGiveNoCode) {
-  for (const std::string key : {"A", "JBSWY3DP0", "JBSW1Y3DP", "JBSWY3DP8", "JBSWY3D9", "===", "\xff\xfeJBSWY3DP",
-                                "otpauth://totp/x?secret=%ZZ", "otpauth://totp/x?secret=%C3%A9", "otpauth://totp/x?secret=-"}) {
+  for (const std::string key :
+       {"A", "JBSWY3DP0", "JBSW1Y3DP", "JBSWY3DP8", "JBSWY3D9", "===", "\xff\xfeJBSWY3DP",
+        "otpauth://totp/x?secret=%ZZ", "otpauth://totp/x?secret=%C3%A9", "otpauth://totp/x?secret=-"}) {
     EXPECT_FALSE(generateTotp(key, 59'000)) << key;
   }
 }

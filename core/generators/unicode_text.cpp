@@ -104,8 +104,7 @@ SecureString toLowerCase(std::string_view text) { return mapCase(text, Case::Low
 char32_t nextCodePoint(std::string_view text, std::size_t& offset) {
   std::int32_t index = static_cast<std::int32_t>(offset);
   UChar32 codePoint = 0;
-  U8_NEXT(reinterpret_cast<const std::uint8_t*>(text.data()), index,
-          static_cast<std::int32_t>(text.size()), codePoint);
+  U8_NEXT(reinterpret_cast<const std::uint8_t*>(text.data()), index, static_cast<std::int32_t>(text.size()), codePoint);
   offset = static_cast<std::size_t>(index);
   return codePoint < 0 ? kReplacementCharacter : static_cast<char32_t>(codePoint);
 }

@@ -47,9 +47,12 @@ std::string randomWordUsername(const UsernameOptions& options) {
 
 std::string generateUsername(const UsernameOptions& options) {
   switch (options.type) {
-    case UsernameType::Subaddress: return subaddress(options.email);
-    case UsernameType::Catchall: return catchall(options.domain);
-    case UsernameType::Word: break;
+    case UsernameType::Subaddress:
+      return subaddress(options.email);
+    case UsernameType::Catchall:
+      return catchall(options.domain);
+    case UsernameType::Word:
+      break;
   }
   return randomWordUsername(options);
 }

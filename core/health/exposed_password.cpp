@@ -23,7 +23,8 @@ std::string_view trimmed(std::string_view text) {
 
 std::string upperHexSha1(std::string_view password) {
   std::string hex = toHex(sha1(asBytes(password)));
-  std::transform(hex.begin(), hex.end(), hex.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  std::transform(hex.begin(), hex.end(), hex.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
   return hex;
 }
 

@@ -72,7 +72,8 @@ HttpError errorFor(CURLcode code) {
       return HttpError(Kind::Other, "The server redirected the request too many times");
     default:
       // curl's text for a code is fixed and never holds request data.
-      return HttpError(Kind::Other, std::string("The request to the server failed: ") + curlLibrary().easy_strerror(code));
+      return HttpError(Kind::Other,
+                       std::string("The request to the server failed: ") + curlLibrary().easy_strerror(code));
   }
 }
 

@@ -12,14 +12,17 @@ using namespace std::chrono_literals;
 TEST(CurlHttpClient, SendsAndReadsAnswers) {
   test::DevServer server;
   CurlHttpClient http;
-  const HttpResponse config = http.send({"GET", server.baseUrl() + "/api/config", {{"Accept", "application/json"}}, {}});
+  const HttpResponse config =
+      http.send({"GET", server.baseUrl() + "/api/config", {{"Accept", "application/json"}}, {}});
   EXPECT_EQ(config.status, 200);
   EXPECT_EQ(config.url, server.baseUrl() + "/api/config");
   EXPECT_NE(config.header("content-type").value_or("").find("application/json"), std::string::npos);
   EXPECT_FALSE(config.body.empty());
 
-  const HttpResponse refused = http.send({"POST", server.baseUrl() + "/identity/accounts/prelogin",
-                                          {{"Content-Type", "application/json"}}, bytesOf("{not json")});
+  const HttpResponse refused = http.send({"POST",
+                                          server.baseUrl() + "/identity/accounts/prelogin",
+                                          {{"Content-Type", "application/json"}},
+                                          bytesOf("{not json")});
   EXPECT_EQ(refused.status, 400);
 }
 

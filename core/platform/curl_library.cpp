@@ -13,7 +13,8 @@ constexpr const char* kLibraryName = "libcurl.so.4";
 
 std::runtime_error loadFailure(const std::string& what) {
   const char* reason = dlerror();
-  return std::runtime_error("The HTTP library could not be loaded: " + what + (reason ? std::string(": ") + reason : ""));
+  return std::runtime_error("The HTTP library could not be loaded: " + what +
+                            (reason ? std::string(": ") + reason : ""));
 }
 
 template <typename Function>
@@ -50,7 +51,8 @@ CurlLibrary load() {
   bind(library, "curl_free", curl.free);
   decltype(&curl_global_init) globalInit = nullptr;
   bind(library, "curl_global_init", globalInit);
-  if (globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) throw std::runtime_error("The HTTP library could not be initialised");
+  if (globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+    throw std::runtime_error("The HTTP library could not be initialised");
   return curl;
 }
 

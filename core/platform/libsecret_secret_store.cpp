@@ -9,15 +9,21 @@ namespace zandrel {
 namespace {
 
 const SecretSchema* schema() {
-  static const SecretSchema value = {
-      LibsecretSecretStore::SCHEMA_NAME.data(),
-      SECRET_SCHEMA_NONE,
-      {
-          {"kind", SECRET_SCHEMA_ATTRIBUTE_STRING},
-          {"account", SECRET_SCHEMA_ATTRIBUTE_STRING},
-          {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
-      },
-      0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+  static const SecretSchema value = {LibsecretSecretStore::SCHEMA_NAME.data(),
+                                     SECRET_SCHEMA_NONE,
+                                     {
+                                         {"kind", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                         {"account", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                         {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                     },
+                                     0,
+                                     nullptr,
+                                     nullptr,
+                                     nullptr,
+                                     nullptr,
+                                     nullptr,
+                                     nullptr,
+                                     nullptr};
   return &value;
 }
 
@@ -89,8 +95,7 @@ void LibsecretSecretStore::put(const SecretId& id, std::string_view value) {
   const SecureString text(value);
   DeadlineCall call(timeout_);
   secret_password_store(schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), text.c_str(), call.cancellable(),
-                        &DeadlineCall::onReady, &call, "kind", id.kind.c_str(), "account", id.account.c_str(),
-                        nullptr);
+                        &DeadlineCall::onReady, &call, "kind", id.kind.c_str(), "account", id.account.c_str(), nullptr);
   GError* error = nullptr;
   if (!secret_password_store_finish(call.wait(), &error)) call.fail(ErrorPtr(error));
 }
@@ -110,8 +115,8 @@ std::optional<SecureString> LibsecretSecretStore::get(const SecretId& id) {
 
 void LibsecretSecretStore::remove(const SecretId& id) {
   DeadlineCall call(timeout_);
-  secret_password_clear(schema(), call.cancellable(), &DeadlineCall::onReady, &call, "kind", id.kind.c_str(),
-                        "account", id.account.c_str(), nullptr);
+  secret_password_clear(schema(), call.cancellable(), &DeadlineCall::onReady, &call, "kind", id.kind.c_str(), "account",
+                        id.account.c_str(), nullptr);
   GError* error = nullptr;
   // False without an error means there was nothing to remove.
   secret_password_clear_finish(call.wait(), &error);

@@ -90,7 +90,8 @@ void ensurePrivateFile(const std::filesystem::path& file) {
 }
 
 void upsert(sqlite3* db, std::string_view key, std::string_view value) {
-  Statement statement(db, "INSERT INTO kv(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+  Statement statement(
+      db, "INSERT INTO kv(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value");
   statement.bind(1, key);
   statement.bind(2, value);
   statement.step();

@@ -20,9 +20,7 @@ namespace {
 constexpr std::size_t kKeyMaterialLength = 16;
 constexpr std::uint32_t kPasswordIterations = 100000;
 
-ByteView asBytes(const auto& chars) {
-  return {reinterpret_cast<const std::uint8_t*>(chars.data()), chars.size()};
-}
+ByteView asBytes(const auto& chars) { return {reinterpret_cast<const std::uint8_t*>(chars.data()), chars.size()}; }
 
 void decryptSendFields(const WireObject& record, const SymmetricKey& userKey, SendView& send) {
   Bytes keyMaterial = decryptBytes(std::string_view(record.textOr("key")), userKey);
@@ -36,7 +34,8 @@ void decryptSendFields(const WireObject& record, const SymmetricKey& userKey, Se
   }
   if (auto file = record.object("file"); file && send.type == SendType::File) {
     std::string fileName = decryptOptional(file->text("fileName"), sendKey);
-    send.file = SendFileView{file->textOr("id"), std::move(fileName), file->textOrNumber("size"), file->textOr("sizeName")};
+    send.file =
+        SendFileView{file->textOr("id"), std::move(fileName), file->textOrNumber("size"), file->textOr("sizeName")};
   }
 }
 
@@ -89,7 +88,8 @@ EncryptedSend encryptSend(const SendForm& form, const SymmetricKey& userKey) {
     password = toBase64(pbkdf2Sha256(asBytes(form.password), keyMaterial, kPasswordIterations, 32));
   }
   nlohmann::ordered_json text = nullptr;
-  if (form.type == SendType::Text) text = {{"text", orNull(encryptOptional(form.text, sendKey))}, {"hidden", form.hidden}};
+  if (form.type == SendType::Text)
+    text = {{"text", orNull(encryptOptional(form.text, sendKey))}, {"hidden", form.hidden}};
   nlohmann::ordered_json file = nullptr;
   if (form.type == SendType::File && form.fileName && !form.fileName->empty()) {
     file = {{"fileName", encryptText(*form.fileName, sendKey)}};

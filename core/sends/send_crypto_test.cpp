@@ -48,8 +48,8 @@ TEST(EncryptSend, BuildsTheBodyAndDecryptsBack) {
 
   std::vector<std::string> keys;
   for (const auto& [key, value] : sent.body.items()) keys.push_back(key);
-  EXPECT_EQ(keys, (std::vector<std::string>{"type", "name", "notes", "key", "maxAccessCount", "expirationDate", "deletionDate",
-                                            "disabled", "hideEmail", "password", "text", "file"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"type", "name", "notes", "key", "maxAccessCount", "expirationDate",
+                                            "deletionDate", "disabled", "hideEmail", "password", "text", "file"}));
   EXPECT_TRUE(sent.body["notes"].is_null());
   EXPECT_TRUE(sent.body["password"].is_null());
   EXPECT_TRUE(sent.body["file"].is_null());
@@ -100,7 +100,8 @@ TEST(EncryptSend, HashesThePasswordWithTheKeyMaterialAsSalt) {
   EXPECT_EQ(decryptText(sent.body["file"]["fileName"].get<std::string>(), sent.sendKey), "report.pdf");
 
   nlohmann::json record = asServerRecord(sent, "send-2");
-  record["file"] = {{"id", "file-1"}, {"fileName", sent.body["file"]["fileName"]}, {"size", "100"}, {"sizeName", "100 Bytes"}};
+  record["file"] = {
+      {"id", "file-1"}, {"fileName", sent.body["file"]["fileName"]}, {"size", "100"}, {"sizeName", "100 Bytes"}};
   const SendView view = decryptSend(record.dump(), userKey());
   EXPECT_TRUE(view.hasPassword);
   ASSERT_TRUE(view.file);

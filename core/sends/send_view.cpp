@@ -16,7 +16,9 @@ nlohmann::ordered_json toJson(const SendView& send) {
   if (send.text) text = {{"text", send.text->text}, {"hidden", send.text->hidden}};
   nlohmann::ordered_json file = nullptr;
   if (send.file) {
-    file = {{"id", send.file->id}, {"fileName", send.file->fileName}, {"size", send.file->size},
+    file = {{"id", send.file->id},
+            {"fileName", send.file->fileName},
+            {"size", send.file->size},
             {"sizeName", send.file->sizeName}};
   }
   return {{"id", send.id},

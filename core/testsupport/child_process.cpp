@@ -104,7 +104,8 @@ std::optional<std::string> ChildProcess::readLine(std::chrono::milliseconds time
       buffer_.erase(0, newline + 1);
       return line;
     }
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return std::nullopt;
     pollfd watch{stdout_, POLLIN, 0};
     const int ready = ::poll(&watch, 1, static_cast<int>(left.count()));

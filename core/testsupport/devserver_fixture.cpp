@@ -33,9 +33,9 @@ std::string percentEncode(std::string_view text) {
 }  // namespace
 
 DevServer::DevServer(DevServerOptions options) {
-  std::vector<std::string> argv = {"python3", (sourceDir() / "devserver" / "server.py").string(),
-                                   "--port",  "0",
-                                   "--data",  data_.path().string(),
+  std::vector<std::string> argv = {"python3",       (sourceDir() / "devserver" / "server.py").string(),
+                                   "--port",        "0",
+                                   "--data",        data_.path().string(),
                                    "--test-control"};
   if (options.tokenLifetimeSeconds) {
     argv.push_back("--token-lifetime");
@@ -44,7 +44,8 @@ DevServer::DevServer(DevServerOptions options) {
   process_ = std::make_unique<ChildProcess>(argv, std::vector<std::string>{"PYTHONUNBUFFERED=1"});
   constexpr std::string_view prefix = "listening on ";
   const auto line = process_->readLine(std::chrono::seconds(30));
-  if (!line || !line->starts_with(prefix)) throw std::runtime_error("the devserver did not start: " + line.value_or(""));
+  if (!line || !line->starts_with(prefix))
+    throw std::runtime_error("the devserver did not start: " + line.value_or(""));
   baseUrl_ = line->substr(prefix.size());
 }
 
@@ -57,7 +58,8 @@ nlohmann::json DevServer::control(const std::string& method, const std::string& 
   const auto response = http_.send(request);
   const std::string text(response.body.begin(), response.body.end());
   if (response.status < 200 || response.status > 299)
-    throw std::runtime_error("devserver control " + method + " " + path + " failed (" + std::to_string(response.status) + "): " + text);
+    throw std::runtime_error("devserver control " + method + " " + path + " failed (" +
+                             std::to_string(response.status) + "): " + text);
   if (text.empty()) return nullptr;
   return nlohmann::json::parse(text, nullptr, false);
 }

@@ -41,7 +41,8 @@ std::string_view pathOf(std::string_view url) {
 
 std::optional<std::string> headerOf(const HttpRequest& request, std::string_view name) {
   for (const auto& [key, value] : request.headers) {
-    if (std::ranges::equal(key, name, [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); }))
+    if (std::ranges::equal(key, name,
+                           [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); }))
       return value;
   }
   return std::nullopt;

@@ -70,7 +70,8 @@ Pipe inputPipe(const std::string& input) {
   constexpr std::size_t kPipeCapacity = 65536;
   if (input.size() > kPipeCapacity) throw std::invalid_argument("input too large for a pipe");
   const Pipe in = makePipe();
-  const bool written = input.empty() || write(in.write, input.data(), input.size()) == static_cast<ssize_t>(input.size());
+  const bool written =
+      input.empty() || write(in.write, input.data(), input.size()) == static_cast<ssize_t>(input.size());
   close(in.write);
   if (!written) {
     close(in.read);

@@ -33,7 +33,8 @@ CipherView plainCipherFields(const WireObject& record) {
   view.viewPassword = record.flag("viewPassword", true);
   view.organizationUseTotp = record.flag("organizationUseTotp", true);
   view.reprompt = static_cast<CipherRepromptType>(smallInteger(record, "reprompt").value_or(0));
-  if (auto note = record.object("secureNote")) view.secureNote = SecureNoteView{smallInteger(*note, "type").value_or(0)};
+  if (auto note = record.object("secureNote"))
+    view.secureNote = SecureNoteView{smallInteger(*note, "type").value_or(0)};
   record.forEach("collectionIds", [&](simdjson::dom::element id) {
     std::string_view text;
     if (id.get_string().get(text) == simdjson::SUCCESS) view.collectionIds.emplace_back(text);
@@ -66,7 +67,8 @@ void decryptLogin(const WireObject& record, const FieldDecryptor& decrypt, Login
     auto uri = entry.text("uri");
     if (!uri || uri->empty()) return;
     auto match = smallInteger(entry, "match");
-    login.uris.push_back({decrypt(entry, "uri"), match ? std::optional(static_cast<UriMatchType>(*match)) : std::nullopt});
+    login.uris.push_back(
+        {decrypt(entry, "uri"), match ? std::optional(static_cast<UriMatchType>(*match)) : std::nullopt});
   });
   login.username = decrypt(record, "username");
   login.password = decrypt(record, "password");
@@ -134,7 +136,8 @@ void decryptCipherFields(const WireObject& record, const KeyRing& ring, CipherVi
     out.sizeName = attachment.textOr("sizeName");
     out.fileName = decrypt(attachment, "fileName");
     auto attachmentKey = attachment.text("key");
-    if (attachmentKey && !attachmentKey->empty()) out.key = toBase64(decryptBytes(std::string_view(*attachmentKey), key));
+    if (attachmentKey && !attachmentKey->empty())
+      out.key = toBase64(decryptBytes(std::string_view(*attachmentKey), key));
   });
 }
 

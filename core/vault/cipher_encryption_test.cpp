@@ -23,7 +23,8 @@ CipherView sampleLogin() {
   view.revisionDate = "2024-05-05T00:00:00.000Z";
   view.login->username = "bob";
   view.login->password = "";
-  view.login->uris = {{"  ", std::nullopt}, {" mail.example ", UriMatchType::Host}, {"https://x.example", std::nullopt}};
+  view.login->uris = {
+      {"  ", std::nullopt}, {" mail.example ", UriMatchType::Host}, {"https://x.example", std::nullopt}};
   view.fields = {{"note", "", FieldType::Text, std::nullopt}};
   view.attachments = {{"att-1", "url", "file.txt", fixedKey(9).toB64(), "1", "1 B"},
                       {"att-2", "url", "old.txt", std::nullopt, "2", "2 B"}};
@@ -33,9 +34,10 @@ CipherView sampleLogin() {
 TEST(EncryptCipher, WritesTheBodyInWireOrderWithBlanksAsNull) {
   const KeyRing ring = testRing();
   const auto body = encryptCipher(sampleLogin(), ring);
-  EXPECT_EQ(keysOf(body), (std::vector<std::string>{"type", "organizationId", "folderId", "favorite", "reprompt", "key",
-                                                    "name", "notes", "login", "card", "identity", "secureNote", "sshKey",
-                                                    "lastKnownRevisionDate", "fields", "passwordHistory", "attachments2"}));
+  EXPECT_EQ(keysOf(body),
+            (std::vector<std::string>{"type", "organizationId", "folderId", "favorite", "reprompt", "key", "name",
+                                      "notes", "login", "card", "identity", "secureNote", "sshKey",
+                                      "lastKnownRevisionDate", "fields", "passwordHistory", "attachments2"}));
   EXPECT_EQ(body["type"], 1);
   EXPECT_EQ(body["folderId"], "folder-1");
   EXPECT_TRUE(body["organizationId"].is_null());
@@ -57,7 +59,8 @@ TEST(EncryptCipher, WritesTheBodyInWireOrderWithBlanksAsNull) {
   const auto& uri = login["uris"][0];
   EXPECT_EQ(keysOf(uri), (std::vector<std::string>{"uri", "uriChecksum", "match"}));
   EXPECT_EQ(decryptText(uri["uri"].get<std::string>(), ring.userKey), " mail.example ");
-  EXPECT_EQ(decryptText(uri["uriChecksum"].get<std::string>(), ring.userKey), toBase64(sha256(bytesOf(" mail.example "))));
+  EXPECT_EQ(decryptText(uri["uriChecksum"].get<std::string>(), ring.userKey),
+            toBase64(sha256(bytesOf(" mail.example "))));
   EXPECT_EQ(uri["match"], 1);
   EXPECT_TRUE(login["uris"][1]["match"].is_null());
 

@@ -71,17 +71,18 @@ ordered_json optionalEnumJson(const std::optional<Enum>& value) {
 ordered_json loginJson(const LoginView& login) {
   ordered_json uris = ordered_json::array();
   for (const auto& uri : login.uris) uris.push_back({{"uri", uri.uri}, {"match", optionalEnumJson(uri.match)}});
-  return {{"username", login.username},
-          {"password", login.password},
-          {"totp", login.totp},
-          {"passwordRevisionDate", optionalJson(login.passwordRevisionDate)},
-          {"uris", std::move(uris)},
-          {"hasPasskey", login.hasPasskey}};
+  return {{"username", login.username}, {"password", login.password},
+          {"totp", login.totp},         {"passwordRevisionDate", optionalJson(login.passwordRevisionDate)},
+          {"uris", std::move(uris)},    {"hasPasskey", login.hasPasskey}};
 }
 
 ordered_json cardJson(const CardView& card) {
-  return {{"cardholderName", card.cardholderName}, {"brand", card.brand}, {"number", card.number},
-          {"expMonth", card.expMonth},             {"expYear", card.expYear}, {"code", card.code}};
+  return {{"cardholderName", card.cardholderName},
+          {"brand", card.brand},
+          {"number", card.number},
+          {"expMonth", card.expMonth},
+          {"expYear", card.expYear},
+          {"code", card.code}};
 }
 
 ordered_json identityJson(const IdentityView& identity) {
@@ -91,7 +92,8 @@ ordered_json identityJson(const IdentityView& identity) {
 }
 
 ordered_json sshKeyJson(const SshKeyView& sshKey) {
-  return {{"privateKey", sshKey.privateKey}, {"publicKey", sshKey.publicKey}, {"keyFingerprint", sshKey.keyFingerprint}};
+  return {
+      {"privateKey", sshKey.privateKey}, {"publicKey", sshKey.publicKey}, {"keyFingerprint", sshKey.keyFingerprint}};
 }
 
 template <class T, class Convert>
@@ -137,7 +139,10 @@ ordered_json toJson(const CipherView& view) {
       {"login", subRecord(view.login, loginJson)},
       {"card", subRecord(view.card, cardJson)},
       {"identity", subRecord(view.identity, identityJson)},
-      {"secureNote", subRecord(view.secureNote, [](const SecureNoteView& note) { return ordered_json{{"type", note.type}}; })},
+      {"secureNote", subRecord(view.secureNote,
+                               [](const SecureNoteView& note) {
+                                 return ordered_json{{"type", note.type}};
+                               })},
       {"sshKey", subRecord(view.sshKey, sshKeyJson)},
       {"fields", std::move(fields)},
       {"passwordHistory", std::move(history)},
@@ -210,16 +215,14 @@ CipherView cipherViewFromJson(const nlohmann::json& json) {
   view.sshKey = item.mapObject("sshKey", sshKeyFromJson);
   item.forEachObject("fields", [&](const PageObject& field) {
     view.fields.push_back({field.text("name"), field.text("value"),
-                           static_cast<FieldType>(field.integer("type").value_or(0)),
-                           field.smallInteger("linkedId")});
+                           static_cast<FieldType>(field.integer("type").value_or(0)), field.smallInteger("linkedId")});
   });
   item.forEachObject("passwordHistory", [&](const PageObject& entry) {
     view.passwordHistory.push_back({entry.text("password"), entry.text("lastUsedDate")});
   });
   item.forEachObject("attachments", [&](const PageObject& attachment) {
     view.attachments.push_back({attachment.text("id"), attachment.text("url"), attachment.text("fileName"),
-                                attachment.optionalText("key"), attachment.text("size"),
-                                attachment.text("sizeName")});
+                                attachment.optionalText("key"), attachment.text("size"), attachment.text("sizeName")});
   });
   item.forEachText("collectionIds", [&](std::string id) { view.collectionIds.push_back(std::move(id)); });
   view.creationDate = item.text("creationDate");

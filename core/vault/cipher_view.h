@@ -39,9 +39,9 @@ struct CardView {
 
 // The identity keys a new identity starts with, in their display and wire order.
 inline constexpr std::array<std::string_view, 18> kIdentityFieldNames = {
-    "title",   "firstName", "middleName", "lastName", "address1", "address2", "address3",
-    "city",    "state",     "postalCode", "country",  "company",  "email",    "phone",
-    "ssn",     "username",  "passportNumber", "licenseNumber"};
+    "title",    "firstName", "middleName", "lastName",   "address1",       "address2",
+    "address3", "city",      "state",      "postalCode", "country",        "company",
+    "email",    "phone",     "ssn",        "username",   "passportNumber", "licenseNumber"};
 
 // A decrypted identity holds exactly the keys the server sent, in the order it sent them, so an
 // identity written by a newer client round-trips unchanged. A key that is missing reads as empty.

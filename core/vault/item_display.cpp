@@ -41,7 +41,8 @@ ordered_json historyDates(const CipherView& item) {
 ordered_json itemCollections(const VaultData& vault, const CipherView& item) {
   ordered_json collections = ordered_json::array();
   for (const auto& id : item.collectionIds) {
-    if (const auto* collection = vault.findCollection(id)) collections.push_back({{"id", id}, {"name", collection->name}});
+    if (const auto* collection = vault.findCollection(id))
+      collections.push_back({{"id", id}, {"name", collection->name}});
   }
   return collections;
 }

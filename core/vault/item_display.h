@@ -13,8 +13,8 @@
 namespace zandrel {
 
 // The item's page form with its masked secrets left out, plus the names the view needs resolved:
-// the first launchable website, the owning organisation, the folder (null when it no longer exists), the collections that
-// exist, and the organisations and collections the move and collection dialogs offer.
+// the first launchable website, the owning organisation, the folder (null when it no longer exists), the collections
+// that exist, and the organisations and collections the move and collection dialogs offer.
 nlohmann::ordered_json itemDisplayJson(const VaultData& vault, const CipherView& item);
 
 // A masked secret by name: "password", "cardNumber", "cardCode", "sshPrivateKey", "field:<index>"

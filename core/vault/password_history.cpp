@@ -7,8 +7,9 @@ namespace zandrel {
 namespace {
 
 const FieldView* firstHiddenNamed(const std::vector<FieldView>& fields, const std::string& name) {
-  auto found = std::find_if(fields.begin(), fields.end(),
-                            [&](const FieldView& field) { return field.type == FieldType::Hidden && field.name == name; });
+  auto found = std::find_if(fields.begin(), fields.end(), [&](const FieldView& field) {
+    return field.type == FieldType::Hidden && field.name == name;
+  });
   return found == fields.end() ? nullptr : &*found;
 }
 

@@ -50,7 +50,8 @@ const FieldView kText{"Note", "a", FieldType::Text, std::nullopt};
 const FieldView kTextChanged{"Note", "b", FieldType::Text, std::nullopt};
 
 CipherView withHistory(CipherView view, int entries) {
-  for (int i = 0; i < entries; ++i) view.passwordHistory.push_back({"h" + std::to_string(i), "2020-01-01T00:00:00.000Z"});
+  for (int i = 0; i < entries; ++i)
+    view.passwordHistory.push_back({"h" + std::to_string(i), "2020-01-01T00:00:00.000Z"});
   return view;
 }
 
@@ -61,15 +62,26 @@ INSTANTIATE_TEST_SUITE_P(
         HistoryCase{"unchanged", loginWith("a"), loginWith("a"), {}, false},
         HistoryCase{"cleared", loginWith("a"), loginWith(""), {"a"}, true},
         HistoryCase{"set where none was", loginWith(""), loginWith("b"), {}, false},
-        HistoryCase{"keeps newest five", withHistory(loginWith("a"), 5), withHistory(loginWith("b"), 5),
-                    {"a", "h0", "h1", "h2", "h3"}, true},
+        HistoryCase{"keeps newest five",
+                    withHistory(loginWith("a"), 5),
+                    withHistory(loginWith("b"), 5),
+                    {"a", "h0", "h1", "h2", "h3"},
+                    true},
         HistoryCase{"hidden field removed", loginWith("a", {kHidden}), loginWith("a"), {"PIN: 1111"}, false},
-        HistoryCase{"hidden field changed", loginWith("a", {kHidden}), loginWith("a", {kHiddenChanged}), {"PIN: 1111"}, false},
+        HistoryCase{
+            "hidden field changed", loginWith("a", {kHidden}), loginWith("a", {kHiddenChanged}), {"PIN: 1111"}, false},
         HistoryCase{"hidden field unchanged", loginWith("a", {kHidden}), loginWith("a", {kHidden}), {}, false},
-        HistoryCase{"hidden field became text", loginWith("a", {kHidden}),
-                    loginWith("a", {{"PIN", "1111", FieldType::Text, std::nullopt}}), {"PIN: 1111"}, false},
+        HistoryCase{"hidden field became text",
+                    loginWith("a", {kHidden}),
+                    loginWith("a", {{"PIN", "1111", FieldType::Text, std::nullopt}}),
+                    {"PIN: 1111"},
+                    false},
         HistoryCase{"text field changed", loginWith("a", {kText}), loginWith("a", {kTextChanged}), {}, false},
-        HistoryCase{"password and field, field entry first", loginWith("a", {kHidden}), loginWith("b"), {"PIN: 1111", "a"}, true}),
+        HistoryCase{"password and field, field entry first",
+                    loginWith("a", {kHidden}),
+                    loginWith("b"),
+                    {"PIN: 1111", "a"},
+                    true}),
     [](const auto& testInfo) {
       std::string name = testInfo.param.label;
       for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';

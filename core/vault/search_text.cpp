@@ -43,8 +43,8 @@ std::string lowerCaseText(std::string_view utf8) {
   std::string lower(utf8.size() + utf8.size() / 2 + 4, '\0');
   for (int attempt = 0; attempt < 2; ++attempt) {
     UErrorCode status = U_ZERO_ERROR;
-    int32_t length = ucasemap_utf8ToLower(rootCaseMap(), lower.data(), static_cast<int32_t>(lower.size()),
-                                          utf8.data(), static_cast<int32_t>(utf8.size()), &status);
+    int32_t length = ucasemap_utf8ToLower(rootCaseMap(), lower.data(), static_cast<int32_t>(lower.size()), utf8.data(),
+                                          static_cast<int32_t>(utf8.size()), &status);
     if (status == U_BUFFER_OVERFLOW_ERROR) {
       lower.assign(static_cast<std::size_t>(length), '\0');
       continue;

@@ -80,7 +80,8 @@ simdjson::error_code readRecord(od::value value, od::document& document, RawReco
     if (auto error = memberValue.type().get(memberType)) return error;
     // A later duplicate wins, as it does for a JSON parser building the record.
     *slot = std::nullopt;
-    if (memberType == od::json_type::string && memberValue.get_string().get(text) == simdjson::SUCCESS) *slot = std::string(text);
+    if (memberType == od::json_type::string && memberValue.get_string().get(text) == simdjson::SUCCESS)
+      *slot = std::string(text);
   }
   const char* end = nullptr;
   if (auto error = document.current_location().get(end)) return error;
@@ -163,7 +164,8 @@ using RecordChanges = std::vector<std::pair<std::size_t, RecordChange>>;  // by 
 void rewriteList(std::string& sync, const ListPlace& place, const RecordChanges& changes,
                  const std::optional<std::string>& appended = std::nullopt) {
   if (changes.empty() && !appended) return;
-  const bool onlyReplaced = !appended && std::all_of(changes.begin(), changes.end(), [](const auto& c) { return c.second.has_value(); });
+  const bool onlyReplaced =
+      !appended && std::all_of(changes.begin(), changes.end(), [](const auto& c) { return c.second.has_value(); });
   if (onlyReplaced) {
     // In place, from the back, so the earlier positions stay valid; the separators stay as they are.
     for (auto change = changes.rbegin(); change != changes.rend(); ++change) {

@@ -15,7 +15,8 @@ std::string sampleSync() {
     "ciphers": [
       {"id": "c1", "folderId": "f1", "favorite": false, "deletedDate": null},
       {"id": "c2", "folderId": "f2", "favorite": true, "attachments": [{"id": "c1"}]},
-      )" + UNTOUCHED + R"(
+      )" +
+         UNTOUCHED + R"(
     ]
   }
 )";

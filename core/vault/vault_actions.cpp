@@ -76,8 +76,9 @@ CipherView VaultActions::saveCipher(const CipherView& view, const std::vector<st
   savedRecordId(answer);
 
   CipherView saved = decryptCipher(answer.dump(), ring);
-  applyAccepted(owner, [&](std::string& sync) { putCipherRecord(sync, answer); },
-                [&](VaultData& data) { putCipher(data, saved); });
+  applyAccepted(
+      owner, [&](std::string& sync) { putCipherRecord(sync, answer); },
+      [&](VaultData& data) { putCipher(data, saved); });
   return saved;
 }
 
@@ -88,7 +89,8 @@ void VaultActions::moveToOrganization(const CipherView& view, const std::string&
   // members never get: the files would be lost to everyone after the move.
   for (const AttachmentView& attachment : view.attachments) {
     if (!hasText(attachment.key)) {
-      throw std::runtime_error("This item has attachments without their own key, which cannot be moved to an organization.");
+      throw std::runtime_error(
+          "This item has attachments without their own key, which cannot be moved to an organization.");
     }
   }
   CipherView moved = view;
@@ -108,29 +110,33 @@ void VaultActions::deleteCipher(const std::string& id, bool permanent) {
   const Owner owner = currentOwner();
   if (permanent) {
     api::deleteCipherPermanently(store_.api(), id);
-    applyAccepted(owner, [&](std::string& sync) { removeCipherRecord(sync, id); },
-                  [&](VaultData& data) { removeCipher(data, id); });
+    applyAccepted(
+        owner, [&](std::string& sync) { removeCipherRecord(sync, id); },
+        [&](VaultData& data) { removeCipher(data, id); });
     return;
   }
   api::softDeleteCipher(store_.api(), id);
   const std::string deletedDate = now();
-  applyAccepted(owner, [&](std::string& sync) { setCipherRecordMember(sync, id, "deletedDate", deletedDate); },
-                [&](VaultData& data) { setCipherDeletedDate(data, id, deletedDate); });
+  applyAccepted(
+      owner, [&](std::string& sync) { setCipherRecordMember(sync, id, "deletedDate", deletedDate); },
+      [&](VaultData& data) { setCipherDeletedDate(data, id, deletedDate); });
 }
 
 void VaultActions::restoreCipher(const std::string& id) {
   const Owner owner = currentOwner();
   api::restoreCipher(store_.api(), id);
-  applyAccepted(owner, [&](std::string& sync) { setCipherRecordMember(sync, id, "deletedDate", nullptr); },
-                [&](VaultData& data) { setCipherDeletedDate(data, id, std::nullopt); });
+  applyAccepted(
+      owner, [&](std::string& sync) { setCipherRecordMember(sync, id, "deletedDate", nullptr); },
+      [&](VaultData& data) { setCipherDeletedDate(data, id, std::nullopt); });
 }
 
 void VaultActions::toggleFavorite(const CipherView& view) {
   const Owner owner = currentOwner();
   const bool favorite = !view.favorite;
   api::updateCipherPartial(store_.api(), view.id, view.folderId, favorite);
-  applyAccepted(owner, [&](std::string& sync) { setCipherRecordMember(sync, view.id, "favorite", favorite); },
-                [&](VaultData& data) { setCipherFavorite(data, view.id, favorite); });
+  applyAccepted(
+      owner, [&](std::string& sync) { setCipherRecordMember(sync, view.id, "favorite", favorite); },
+      [&](VaultData& data) { setCipherFavorite(data, view.id, favorite); });
 }
 
 }  // namespace zandrel

@@ -47,8 +47,12 @@ class NoClipboard final : public Clipboard {
 // One device: storage, secrets and a store, opened on a data directory that outlives it.
 struct Device {
   Device(const std::filesystem::path& dataDir, HttpClient& inner, const std::string& serverUrl)
-      : storage(dataDir), local(storage, secrets), http(inner), api(http, storage, secrets, clock),
-        store({local, api, clipboard, clock}), actions(store) {
+      : storage(dataDir),
+        local(storage, secrets),
+        http(inner),
+        api(http, storage, secrets, clock),
+        store({local, api, clipboard, clock}),
+        actions(store) {
     api.setServerUrl(serverUrl);
   }
   ~Device() { store.waitForBackgroundWork(); }
@@ -128,14 +132,14 @@ class VaultActionsTest : public ::testing::Test {
     const auto privateKey = decryptPrivateKey(store().snapshot().account->encPrivateKey.value(), ring->userKey);
     const SymmetricKey orgKey = SymmetricKey::generate();
     const RsaKeyPair orgPair = generateRsaKeyPair();
-    api::createOrganization(
-        device_->api, Json{{"name", name},
-                           {"billingEmail", email_},
-                           {"collectionName", encryptText("Default collection", orgKey)},
-                           {"key", rsaEncrypt(orgKey.key(), publicKeyFromPrivateKey(*privateKey))},
-                           {"keys",
-                            {{"publicKey", toBase64(orgPair.publicKey)},
-                             {"encryptedPrivateKey", encryptBytes(orgPair.privateKey, orgKey).toString()}}}});
+    api::createOrganization(device_->api,
+                            Json{{"name", name},
+                                 {"billingEmail", email_},
+                                 {"collectionName", encryptText("Default collection", orgKey)},
+                                 {"key", rsaEncrypt(orgKey.key(), publicKeyFromPrivateKey(*privateKey))},
+                                 {"keys",
+                                  {{"publicKey", toBase64(orgPair.publicKey)},
+                                   {"encryptedPrivateKey", encryptBytes(orgPair.privateKey, orgKey).toString()}}}});
     store().sync(true);
     for (const auto& organization : vault()->vault().organizations) {
       if (organization.name == name) return organization.id;
@@ -283,8 +287,7 @@ TEST_F(VaultActionsTest, AttachmentsRoundTripByteForByte) {
 
   actions().deleteAttachment(withFile, withFile.attachments[0].id);
   EXPECT_TRUE(currentItem(owner.id).attachments.empty());
-  EXPECT_TRUE(storedCipher(owner.id).at("attachments").empty() ||
-              storedCipher(owner.id).at("attachments").is_null());
+  EXPECT_TRUE(storedCipher(owner.id).at("attachments").empty() || storedCipher(owner.id).at("attachments").is_null());
 }
 
 TEST_F(VaultActionsTest, AFileOverTheLimitIsRefusedBeforeItIsRead) {
@@ -434,7 +437,8 @@ TEST_F(VaultActionsTest, AServerRefusalChangesNothingLocally) {
        }},
       {"POST", "/api/ciphers",
        [this](VaultActions& a, const CipherView&, const std::string&) { a.saveCipher(newLogin("New", "n"), {}); }},
-      {"PUT", "/api/ciphers/{id}/partial", [](VaultActions& a, const CipherView& v, const std::string&) { a.toggleFavorite(v); }},
+      {"PUT", "/api/ciphers/{id}/partial",
+       [](VaultActions& a, const CipherView& v, const std::string&) { a.toggleFavorite(v); }},
       {"PUT", "/api/ciphers/{id}/delete",
        [](VaultActions& a, const CipherView& v, const std::string&) { a.deleteCipher(v.id, false); }},
       {"DELETE", "/api/ciphers/{id}",
@@ -459,7 +463,8 @@ TEST_F(VaultActionsTest, AServerRefusalChangesNothingLocally) {
       if (auto at = path.find(placeholder); at != std::string::npos) path.replace(at, placeholder.size(), value);
     }
     SCOPED_TRACE(refusal.method + " " + path);
-    server_->addFault({{"method", refusal.method}, {"path", path}, {"status", 400}, {"body", {{"message", "Not today"}}}});
+    server_->addFault(
+        {{"method", refusal.method}, {"path", path}, {"status", 400}, {"body", {{"message", "Not today"}}}});
     try {
       refusal.action(actions(), item, folderId);
       ADD_FAILURE() << "the refused action succeeded";
@@ -478,7 +483,9 @@ TEST_F(VaultActionsTest, ActionsThatEncryptNeedTheUnlockedVault) {
   for (const auto& action : std::vector<std::function<void()>>{
            [&] { actions().saveCipher(item, {}); },
            [&] { actions().moveToOrganization(item, "org", {}); },
-           [&] { actions().addAttachment(item, {"a.txt", Bytes{'a'}}); },
+           [&] {
+             actions().addAttachment(item, {"a.txt", Bytes{'a'}});
+           },
            [&] { actions().downloadAttachment(item, "a"); },
            [&] { actions().saveFolder(std::nullopt, "Folder"); },
        }) {

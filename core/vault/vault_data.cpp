@@ -24,9 +24,7 @@ nlohmann::ordered_json listJson(const List& list) {
 const CipherView* VaultData::findCipher(std::string_view id) const { return findById(ciphers, id); }
 const FolderView* VaultData::findFolder(std::string_view id) const { return findById(folders, id); }
 const CollectionView* VaultData::findCollection(std::string_view id) const { return findById(collections, id); }
-const OrganizationView* VaultData::findOrganization(std::string_view id) const {
-  return findById(organizations, id);
-}
+const OrganizationView* VaultData::findOrganization(std::string_view id) const { return findById(organizations, id); }
 
 nlohmann::ordered_json toJson(const FolderView& folder) {
   return {{"id", folder.id}, {"name", folder.name}, {"revisionDate", folder.revisionDate}};

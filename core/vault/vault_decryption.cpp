@@ -88,7 +88,8 @@ VaultData decryptVault(std::string_view syncJson, const KeyRing& ring) {
   vault.sends = decryptSmallList<SendView>(
       sync, "sends", [&](const WireObject& record) { return decryptSendRecord(record, ring.userKey); }, collator);
   if (auto profile = sync.object("profile")) {
-    vault.organizations = decryptSmallList<OrganizationView>(*profile, "organizations", organizationFromProfile, collator);
+    vault.organizations =
+        decryptSmallList<OrganizationView>(*profile, "organizations", organizationFromProfile, collator);
   }
   return vault;
 }

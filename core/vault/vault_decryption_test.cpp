@@ -18,35 +18,45 @@ class VaultDecryptionTest : public ::testing::Test {
   const SymmetricKey& org = ring.orgKeys.at(kOrgId);
 
   json login() {
-    return {{"id", "login-1"},
-            {"organizationId", nullptr},
-            {"folderId", "folder-1"},
-            {"type", 1},
-            {"name", enc("Bank", user)},
-            {"notes", enc("my notes", user)},
-            {"favorite", true},
-            {"collectionIds", nullptr},
-            {"revisionDate", "2024-01-02T03:04:05.000Z"},
-            {"creationDate", "2023-01-01T00:00:00.000Z"},
-            {"deletedDate", nullptr},
-            {"login",
-             {{"username", enc("alice", user)},
-              {"password", enc("s3cret", user)},
-              {"totp", nullptr},
-              {"passwordRevisionDate", "2024-01-01T00:00:00.000Z"},
-              {"uris", json::array({{{"uri", enc("https://bank.example", user)}, {"match", 3}},
-                                    {{"uri", ""}, {"match", 1}},
-                                    {{"uri", nullptr}},
-                                    {{"uri", enc("bank.example/login", user)}}})},
-              {"fido2Credentials", json::array({{{"credentialId", "x"}}})}}},
-            {"fields", json::array({{{"name", enc("pin", user)}, {"value", enc("1234", user)}, {"type", 1}, {"linkedId", nullptr}},
-                                    {{"name", enc("user link", user)}, {"value", nullptr}, {"type", 3}, {"linkedId", 100}}})},
-            {"passwordHistory", json::array({{{"password", enc("old", user)}, {"lastUsedDate", "2023-06-01T00:00:00.000Z"}}})},
-            {"attachments", json::array({{{"id", "att-1"}, {"url", "https://files/att-1"}, {"fileName", enc("scan.pdf", user)},
-                                          {"key", encryptBytes(fixedKey(9).key(), user).toString()}, {"size", "2048"},
-                                          {"sizeName", "2 KB"}},
-                                         {{"id", "att-2"}, {"url", "u"}, {"fileName", enc("plain.txt", user)},
-                                          {"key", nullptr}, {"size", 10}, {"sizeName", "10 Bytes"}}})}};
+    return {
+        {"id", "login-1"},
+        {"organizationId", nullptr},
+        {"folderId", "folder-1"},
+        {"type", 1},
+        {"name", enc("Bank", user)},
+        {"notes", enc("my notes", user)},
+        {"favorite", true},
+        {"collectionIds", nullptr},
+        {"revisionDate", "2024-01-02T03:04:05.000Z"},
+        {"creationDate", "2023-01-01T00:00:00.000Z"},
+        {"deletedDate", nullptr},
+        {"login",
+         {{"username", enc("alice", user)},
+          {"password", enc("s3cret", user)},
+          {"totp", nullptr},
+          {"passwordRevisionDate", "2024-01-01T00:00:00.000Z"},
+          {"uris", json::array({{{"uri", enc("https://bank.example", user)}, {"match", 3}},
+                                {{"uri", ""}, {"match", 1}},
+                                {{"uri", nullptr}},
+                                {{"uri", enc("bank.example/login", user)}}})},
+          {"fido2Credentials", json::array({{{"credentialId", "x"}}})}}},
+        {"fields",
+         json::array({{{"name", enc("pin", user)}, {"value", enc("1234", user)}, {"type", 1}, {"linkedId", nullptr}},
+                      {{"name", enc("user link", user)}, {"value", nullptr}, {"type", 3}, {"linkedId", 100}}})},
+        {"passwordHistory",
+         json::array({{{"password", enc("old", user)}, {"lastUsedDate", "2023-06-01T00:00:00.000Z"}}})},
+        {"attachments", json::array({{{"id", "att-1"},
+                                      {"url", "https://files/att-1"},
+                                      {"fileName", enc("scan.pdf", user)},
+                                      {"key", encryptBytes(fixedKey(9).key(), user).toString()},
+                                      {"size", "2048"},
+                                      {"sizeName", "2 KB"}},
+                                     {{"id", "att-2"},
+                                      {"url", "u"},
+                                      {"fileName", enc("plain.txt", user)},
+                                      {"key", nullptr},
+                                      {"size", 10},
+                                      {"sizeName", "10 Bytes"}}})}};
   }
 };
 
@@ -93,13 +103,28 @@ TEST_F(VaultDecryptionTest, DecryptsALoginWithEverySubRecord) {
 }
 
 TEST_F(VaultDecryptionTest, DecryptsCardIdentitySshKeyAndNote) {
-  json card = {{"id", "c"}, {"type", 3}, {"name", enc("Visa", user)},
-               {"card", {{"cardholderName", enc("A B", user)}, {"brand", enc("Visa", user)}, {"number", enc("4111111111111111", user)},
-                         {"expMonth", enc("7", user)}, {"expYear", enc("2030", user)}, {"code", enc("123", user)}}}};
-  json identity = {{"id", "i"}, {"type", 4}, {"name", enc("Me", user)},
-                   {"identity", {{"firstName", enc("Ada", user)}, {"lastName", nullptr}, {"futureKey", enc("kept", user)}}}};
-  json ssh = {{"id", "s"}, {"type", 5}, {"name", enc("Server", user)},
-              {"sshKey", {{"privateKey", enc("PRIV", user)}, {"publicKey", enc("PUB", user)}, {"keyFingerprint", enc("SHA256:x", user)}}}};
+  json card = {{"id", "c"},
+               {"type", 3},
+               {"name", enc("Visa", user)},
+               {"card",
+                {{"cardholderName", enc("A B", user)},
+                 {"brand", enc("Visa", user)},
+                 {"number", enc("4111111111111111", user)},
+                 {"expMonth", enc("7", user)},
+                 {"expYear", enc("2030", user)},
+                 {"code", enc("123", user)}}}};
+  json identity = {
+      {"id", "i"},
+      {"type", 4},
+      {"name", enc("Me", user)},
+      {"identity", {{"firstName", enc("Ada", user)}, {"lastName", nullptr}, {"futureKey", enc("kept", user)}}}};
+  json ssh = {{"id", "s"},
+              {"type", 5},
+              {"name", enc("Server", user)},
+              {"sshKey",
+               {{"privateKey", enc("PRIV", user)},
+                {"publicKey", enc("PUB", user)},
+                {"keyFingerprint", enc("SHA256:x", user)}}}};
   json note = {{"id", "n"}, {"type", 2}, {"name", enc("Note", user)}, {"secureNote", {{"type", 0}}}};
 
   CipherView cardView = decryptCipher(card.dump(), ring);
@@ -124,8 +149,12 @@ TEST_F(VaultDecryptionTest, DecryptsCardIdentitySshKeyAndNote) {
 TEST_F(VaultDecryptionTest, UsesThePerItemKeyAndKeepsItEncrypted) {
   const SymmetricKey itemKey = fixedKey(5);
   const std::string wrapped = encryptBytes(itemKey.key(), org).toString();
-  json record = {{"id", "k"}, {"type", 2}, {"organizationId", kOrgId}, {"key", wrapped},
-                 {"name", enc("Keyed", itemKey)}, {"notes", enc("inner", itemKey)}};
+  json record = {{"id", "k"},
+                 {"type", 2},
+                 {"organizationId", kOrgId},
+                 {"key", wrapped},
+                 {"name", enc("Keyed", itemKey)},
+                 {"notes", enc("inner", itemKey)}};
   CipherView view = decryptCipher(record.dump(), ring);
   EXPECT_FALSE(view.decryptionFailed);
   EXPECT_EQ(view.name, "Keyed");
@@ -153,7 +182,8 @@ TEST_F(VaultDecryptionTest, MarksUndecryptableItemsAndKeepsWhatWasDecryptedBefor
   EXPECT_TRUE(view.fields.empty());
   EXPECT_EQ(toJson(view)["decryptionFailed"], true);
 
-  json wrongLengthKey = {{"id", "w"}, {"type", 2}, {"key", encryptBytes(Bytes(16, 1), user).toString()}, {"name", enc("x", user)}};
+  json wrongLengthKey = {
+      {"id", "w"}, {"type", 2}, {"key", encryptBytes(Bytes(16, 1), user).toString()}, {"name", enc("x", user)}};
   EXPECT_TRUE(decryptCipher(wrongLengthKey.dump(), ring).decryptionFailed);
   EXPECT_TRUE(decryptCipher("not json", ring).decryptionFailed);
 }
@@ -172,11 +202,13 @@ TEST_F(VaultDecryptionTest, DecryptsAWholeVaultSortedWithPlaceholdersKept) {
       {"folders", json::array({{{"id", "f2"}, {"name", enc("Work", user)}, {"revisionDate", "r"}},
                                {{"id", "f1"}, {"name", enc("home", user)}},
                                {{"id", "bad"}, {"name", "2.bm90|YmFk|bWFj"}}})},
-      {"collections", json::array({{{"id", "c1"}, {"organizationId", kOrgId}, {"name", enc("Team", org)}, {"readOnly", true}},
-                                   {{"id", "c2"}, {"organizationId", kMissingOrgId}, {"name", enc("Hidden", org)}}})},
+      {"collections",
+       json::array({{{"id", "c1"}, {"organizationId", kOrgId}, {"name", enc("Team", org)}, {"readOnly", true}},
+                    {{"id", "c2"}, {"organizationId", kMissingOrgId}, {"name", enc("Hidden", org)}}})},
       {"sends", json::array()},
-      {"profile", {{"organizations", json::array({{{"id", kOrgId}, {"name", "Acme"}, {"enabled", true}, {"type", 0}},
-                                                  {{"id", "org-2"}, {"name", "Beta"}, {"enabled", false}, {"type", 9}}})}}},
+      {"profile",
+       {{"organizations", json::array({{{"id", kOrgId}, {"name", "Acme"}, {"enabled", true}, {"type", 0}},
+                                       {{"id", "org-2"}, {"name", "Beta"}, {"enabled", false}, {"type", 9}}})}}},
   };
   VaultData vault = decryptVault(sync.dump(), ring);
 
@@ -224,21 +256,26 @@ TEST_P(BadSyncInputTest, OpensWhatCanBeOpened) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadSyncInputTest,
-    ::testing::Values(
-        BadSyncCase{"not json", "<html>502</html>", 0, 0, 0}, BadSyncCase{"empty text", "", 0, 0, 0},
-        BadSyncCase{"array root", "[1,2]", 0, 0, 0}, BadSyncCase{"empty object", "{}", 0, 0, 0},
-        BadSyncCase{"nulls", R"({"ciphers":null,"folders":null,"collections":null,"sends":null,"profile":null})", 0, 0, 0},
-        BadSyncCase{"wrong list types", R"({"ciphers":{},"folders":5,"collections":"x","sends":true,"profile":[]})", 0, 0, 0},
-        BadSyncCase{"profile without organizations", R"({"profile":{"organizations":null}})", 0, 0, 0},
-        BadSyncCase{"non-object entries skipped",
-                    R"({"ciphers":[1,"x",null,[],{"id":"ok","type":2}],"folders":[null,{"id":"f"}],
-                        "profile":{"organizations":[7,{"id":"o","name":"O"}]}})", 1, 1, 1},
-        BadSyncCase{"mistyped members",
-                    R"({"ciphers":[{"id":5,"type":"1","name":42,"favorite":"yes","edit":0,"login":[],
+    ::testing::Values(BadSyncCase{"not json", "<html>502</html>", 0, 0, 0}, BadSyncCase{"empty text", "", 0, 0, 0},
+                      BadSyncCase{"array root", "[1,2]", 0, 0, 0}, BadSyncCase{"empty object", "{}", 0, 0, 0},
+                      BadSyncCase{"nulls",
+                                  R"({"ciphers":null,"folders":null,"collections":null,"sends":null,"profile":null})",
+                                  0, 0, 0},
+                      BadSyncCase{"wrong list types",
+                                  R"({"ciphers":{},"folders":5,"collections":"x","sends":true,"profile":[]})", 0, 0, 0},
+                      BadSyncCase{"profile without organizations", R"({"profile":{"organizations":null}})", 0, 0, 0},
+                      BadSyncCase{"non-object entries skipped",
+                                  R"({"ciphers":[1,"x",null,[],{"id":"ok","type":2}],"folders":[null,{"id":"f"}],
+                        "profile":{"organizations":[7,{"id":"o","name":"O"}]}})",
+                                  1, 1, 1},
+                      BadSyncCase{"mistyped members",
+                                  R"({"ciphers":[{"id":5,"type":"1","name":42,"favorite":"yes","edit":0,"login":[],
                         "fields":{},"collectionIds":[1,"c"],"attachments":[1],"passwordHistory":"x",
-                        "identity":"me","unknownMember":{"deep":[1,2,3]}}]})", 1, 0, 0},
-        BadSyncCase{"item that does not decrypt beside one that does",
-                    R"({"ciphers":[{"id":"x","type":2,"name":"2.AAAA|AAAA|AAAA"},{"id":"y","type":2}]})", 2, 0, 0}),
+                        "identity":"me","unknownMember":{"deep":[1,2,3]}}]})",
+                                  1, 0, 0},
+                      BadSyncCase{"item that does not decrypt beside one that does",
+                                  R"({"ciphers":[{"id":"x","type":2,"name":"2.AAAA|AAAA|AAAA"},{"id":"y","type":2}]})",
+                                  2, 0, 0}),
     [](const auto& testInfo) {
       std::string name = testInfo.param.label;
       for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';

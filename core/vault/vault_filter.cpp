@@ -30,7 +30,8 @@ std::string_view organizationName(const VaultData& vault, std::string_view id) {
 
 VaultScope parseVaultScope(std::string_view text, const VaultData& vault) {
   if (text == "mine") return {VaultScopeKind::Mine, {}};
-  if (text != "all" && vault.findOrganization(text) != nullptr) return {VaultScopeKind::Organization, std::string(text)};
+  if (text != "all" && vault.findOrganization(text) != nullptr)
+    return {VaultScopeKind::Organization, std::string(text)};
   return {};
 }
 
@@ -131,8 +132,8 @@ bool matchesFilter(const CipherView& item, const std::optional<VaultFilter>& fil
     case VaultFilterKind::Folder:
       return item.folderId == filter->id;
     case VaultFilterKind::Collection:
-      return filter->id && std::find(item.collectionIds.begin(), item.collectionIds.end(), *filter->id) !=
-                               item.collectionIds.end();
+      return filter->id &&
+             std::find(item.collectionIds.begin(), item.collectionIds.end(), *filter->id) != item.collectionIds.end();
     case VaultFilterKind::Organization:
       return item.organizationId == filter->id;
   }
@@ -151,7 +152,8 @@ std::string filterTitle(const std::optional<VaultFilter>& filter, const VaultDat
     case VaultFilterKind::Trash:
       return "Trash";
     case VaultFilterKind::Type: {
-      const CipherTypeLabels* labels = filter->type ? cipherTypeLabels(static_cast<CipherType>(*filter->type)) : nullptr;
+      const CipherTypeLabels* labels =
+          filter->type ? cipherTypeLabels(static_cast<CipherType>(*filter->type)) : nullptr;
       return labels ? std::string(labels->pluralLabel) : "Items";
     }
     case VaultFilterKind::Folder: {

@@ -86,15 +86,17 @@ nlohmann::ordered_json toJson(const VaultRow& row) {
 }
 
 nlohmann::ordered_json toJson(const VaultCounts& counts) {
-  return {{"vaults", {{"all", counts.allVaults}, {"mine", counts.myVault}, {"organizations", countMapJson(counts.organizations)}}},
-          {"allItems", counts.allItems},
-          {"favorites", counts.favorites},
-          {"verificationCodes", counts.verificationCodes},
-          {"types", countMapJson(counts.types)},
-          {"folders", countMapJson(counts.folders)},
-          {"noFolder", counts.noFolder},
-          {"collections", countMapJson(counts.collections)},
-          {"trash", counts.trash}};
+  return {
+      {"vaults",
+       {{"all", counts.allVaults}, {"mine", counts.myVault}, {"organizations", countMapJson(counts.organizations)}}},
+      {"allItems", counts.allItems},
+      {"favorites", counts.favorites},
+      {"verificationCodes", counts.verificationCodes},
+      {"types", countMapJson(counts.types)},
+      {"folders", countMapJson(counts.folders)},
+      {"noFolder", counts.noFolder},
+      {"collections", countMapJson(counts.collections)},
+      {"trash", counts.trash}};
 }
 
 VaultIndex::VaultIndex(std::shared_ptr<const VaultData> vault, std::string_view serverUrl) : vault_(std::move(vault)) {

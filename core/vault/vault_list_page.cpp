@@ -43,22 +43,23 @@ nlohmann::ordered_json vaultListPage(const VaultIndex& index, const VaultQuery& 
 
 nlohmann::ordered_json vaultSidebar(const VaultIndex& index, const VaultScope& scope) {
   const VaultData& vault = index.vault();
-  return {{"scope", scopeText(scope)},
-          {"scopeName", scopeDisplayName(scope, vault)},
-          {"itemCount", vault.ciphers.size()},
-          {"counts", toJson(index.counts(scope))},
-          {"organizations",
-           namedList(vault.organizations, [](const OrganizationView& organization) {
-             return nlohmann::ordered_json{{"id", organization.id}, {"name", organization.name}};
-           })},
-          {"folders", namedList(vault.folders,
-                                [](const FolderView& folder) {
-                                  return nlohmann::ordered_json{{"id", folder.id}, {"name", folder.name}};
-                                })},
-          {"collections", namedList(vault.collections, [](const CollectionView& collection) {
-             return nlohmann::ordered_json{
-                 {"id", collection.id}, {"name", collection.name}, {"organizationId", collection.organizationId}};
-           })}};
+  return {
+      {"scope", scopeText(scope)},
+      {"scopeName", scopeDisplayName(scope, vault)},
+      {"itemCount", vault.ciphers.size()},
+      {"counts", toJson(index.counts(scope))},
+      {"organizations", namedList(vault.organizations,
+                                  [](const OrganizationView& organization) {
+                                    return nlohmann::ordered_json{{"id", organization.id}, {"name", organization.name}};
+                                  })},
+      {"folders", namedList(vault.folders,
+                            [](const FolderView& folder) {
+                              return nlohmann::ordered_json{{"id", folder.id}, {"name", folder.name}};
+                            })},
+      {"collections", namedList(vault.collections, [](const CollectionView& collection) {
+         return nlohmann::ordered_json{
+             {"id", collection.id}, {"name", collection.name}, {"organizationId", collection.organizationId}};
+       })}};
 }
 
 }  // namespace zandrel

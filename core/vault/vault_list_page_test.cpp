@@ -47,18 +47,17 @@ TEST_P(VaultListTitleTest, FollowsScopeSearchAndFilter) {
             GetParam().title);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Titles, VaultListTitleTest,
-    ::testing::Values(TitleCase{"allWithoutFilter", "all", "", "", "Vault"},
-                      TitleCase{"mineWithoutFilter", "mine", "", "", "My vault"},
-                      TitleCase{"organisationWithoutFilter", "org-a", "", "", "Acme"},
-                      TitleCase{"unknownScopeIsAll", "org-gone", "", "", "Vault"},
-                      TitleCase{"searchWinsOverFilter", "mine", "favorites", "git", "Search"},
-                      TitleCase{"blanksAreSearchText", "all", "", "   ", "Search"},
-                      TitleCase{"filterInScope", "mine", "folder:f-work", "", "Work"},
-                      TitleCase{"missingFolder", "all", "folder:f-gone", "", "Folder"},
-                      TitleCase{"malformedFilterIsNone", "all", "shelf:3", "", "Vault"}),
-    [](const auto& testInfo) { return std::string(testInfo.param.label); });
+INSTANTIATE_TEST_SUITE_P(Titles, VaultListTitleTest,
+                         ::testing::Values(TitleCase{"allWithoutFilter", "all", "", "", "Vault"},
+                                           TitleCase{"mineWithoutFilter", "mine", "", "", "My vault"},
+                                           TitleCase{"organisationWithoutFilter", "org-a", "", "", "Acme"},
+                                           TitleCase{"unknownScopeIsAll", "org-gone", "", "", "Vault"},
+                                           TitleCase{"searchWinsOverFilter", "mine", "favorites", "git", "Search"},
+                                           TitleCase{"blanksAreSearchText", "all", "", "   ", "Search"},
+                                           TitleCase{"filterInScope", "mine", "folder:f-work", "", "Work"},
+                                           TitleCase{"missingFolder", "all", "folder:f-gone", "", "Folder"},
+                                           TitleCase{"malformedFilterIsNone", "all", "shelf:3", "", "Vault"}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.label); });
 
 TEST_F(VaultListPageTest, AnswersTheRequestedSliceWithTheTotal) {
   auto page = vaultListPage(index, query("all", "", ""), 2, 2);

@@ -30,13 +30,13 @@ TEST(VaultPatch, PutsAChangedItemWhereAStableSortWould) {
     CipherView change;
     std::vector<std::string> expected;
   };
-  for (const Case& c : std::vector<Case>{
-           {"renamed to the end", named("1", "zeta"), {"2", "3", "4", "1"}},
-           {"renamed among equals keeps its place", named("3", "Beta"), {"1", "2", "3", "4"}},
-           {"renamed into equals from before", named("1", "beta"), {"1", "2", "3", "4"}},
-           {"renamed into equals from after", named("4", "beta"), {"1", "2", "3", "4"}},
-           {"new item after its equals", named("5", "beta"), {"1", "2", "3", "5", "4"}},
-           {"new item first", named("6", "Aardvark"), {"6", "1", "2", "3", "4"}}}) {
+  for (const Case& c :
+       std::vector<Case>{{"renamed to the end", named("1", "zeta"), {"2", "3", "4", "1"}},
+                         {"renamed among equals keeps its place", named("3", "Beta"), {"1", "2", "3", "4"}},
+                         {"renamed into equals from before", named("1", "beta"), {"1", "2", "3", "4"}},
+                         {"renamed into equals from after", named("4", "beta"), {"1", "2", "3", "4"}},
+                         {"new item after its equals", named("5", "beta"), {"1", "2", "3", "5", "4"}},
+                         {"new item first", named("6", "Aardvark"), {"6", "1", "2", "3", "4"}}}) {
     VaultData vault = sortedVault();
     putCipher(vault, c.change);
     EXPECT_EQ(ids(vault), c.expected) << c.label;

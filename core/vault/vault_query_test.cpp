@@ -60,7 +60,8 @@ class VaultQueryTest : public ::testing::Test {
 
   std::vector<std::string> ids(std::string_view scope, std::string_view filter, std::string_view search) const {
     std::vector<std::string> result;
-    for (const VaultRow* row : index.list(parseVaultQuery(scope, filter, search, index.vault()))) result.push_back(row->id);
+    for (const VaultRow* row : index.list(parseVaultQuery(scope, filter, search, index.vault())))
+      result.push_back(row->id);
     return result;
   }
 };
@@ -92,8 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"by card last four digits", "all", "", "4242", {"id-card"}},
         ListCase{"card number must end with the text", "all", "", "4111", {}},
         ListCase{"by card brand", "all", "", "VISA", {"id-card"}},
-        ListCase{"not by password", "all", "", "hunter2", {}},
-        ListCase{"not by card code", "all", "", "987", {}},
+        ListCase{"not by password", "all", "", "hunter2", {}}, ListCase{"not by card code", "all", "", "987", {}},
         ListCase{"not by hidden field", "all", "", "hidden-value", {}},
         ListCase{"not by ssh key", "all", "", "openssh", {}},
         ListCase{"not by authenticator key", "all", "", "jbswy", {}},
@@ -106,10 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"identity company, sharp s kept", "all", "", "straße", {"id-identity"}},
         ListCase{"search trimmed", "all", "", "  wifi\t", {"id-note"}},
         ListCase{"search inside the trash filter", "all", "trash", "github", {"id-trash"}},
-        ListCase{"favorites", "all", "favorites", "", {"id-login"}},
-        ListCase{"totp", "all", "totp", "", {"id-login"}},
-        ListCase{"trash", "all", "trash", "", {"id-trash"}},
-        ListCase{"type card", "all", "type:3", "", {"id-card"}},
+        ListCase{"favorites", "all", "favorites", "", {"id-login"}}, ListCase{"totp", "all", "totp", "", {"id-login"}},
+        ListCase{"trash", "all", "trash", "", {"id-trash"}}, ListCase{"type card", "all", "type:3", "", {"id-card"}},
         ListCase{"type not a number", "all", "type:x", "", {}},
         ListCase{"folder", "all", "folder:f-work", "", {"id-login"}},
         ListCase{"no folder", "all", "folder:none", "", {"id-card", "id-identity", "id-ssh"}},
@@ -258,16 +256,16 @@ TEST(CipherSummary, IconAddresses) {
     const char* website;
     std::optional<std::string> expected;
   };
-  for (const Case& c : std::vector<Case>{
-           {"https://www.Example.com/login?x=1", "https://srv/icons/www.example.com/icon.png"},
-           {"example.com", "https://srv/icons/example.com/icon.png"},
-           {"http://user:pw@host.example:8443/", "https://srv/icons/host.example/icon.png"},
-           {"bücher.de", "https://srv/icons/xn--bcher-kva.de/icon.png"},
-           {"http://localhost:3000", std::nullopt},
-           {"http://host.example:99999", std::nullopt},
-           {"http://[::1]/", std::nullopt},
-           {"exa mple.com", std::nullopt},
-           {"", std::nullopt}}) {
+  for (const Case& c :
+       std::vector<Case>{{"https://www.Example.com/login?x=1", "https://srv/icons/www.example.com/icon.png"},
+                         {"example.com", "https://srv/icons/example.com/icon.png"},
+                         {"http://user:pw@host.example:8443/", "https://srv/icons/host.example/icon.png"},
+                         {"bücher.de", "https://srv/icons/xn--bcher-kva.de/icon.png"},
+                         {"http://localhost:3000", std::nullopt},
+                         {"http://host.example:99999", std::nullopt},
+                         {"http://[::1]/", std::nullopt},
+                         {"exa mple.com", std::nullopt},
+                         {"", std::nullopt}}) {
     EXPECT_EQ(iconUrl("https://srv", c.website), c.expected) << c.website;
   }
 }

@@ -51,8 +51,8 @@ std::optional<std::int64_t> WireObject::integer(std::string_view key) const {
   if (value->get_int64().get(integer) == simdjson::SUCCESS) return integer;
   // Some servers write whole numbers as 1.0; anything fractional or huge is not a count or enum.
   double number = 0;
-  if (value->get_double().get(number) == simdjson::SUCCESS && std::isfinite(number) &&
-      number == std::floor(number) && std::fabs(number) < 9.0e15) {
+  if (value->get_double().get(number) == simdjson::SUCCESS && std::isfinite(number) && number == std::floor(number) &&
+      std::fabs(number) < 9.0e15) {
     return static_cast<std::int64_t>(number);
   }
   return std::nullopt;

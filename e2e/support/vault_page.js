@@ -5,7 +5,6 @@ import { promisify } from 'node:util';
 
 import { By, Key, until } from 'selenium-webdriver';
 
-
 const WAIT_MS = 15000;
 
 // The names of the drawn rows of the list (not the overview's favourites), top to bottom.
@@ -41,21 +40,29 @@ export async function search(driver, text) {
 
 export async function clickSidebar(driver, label) {
   const entry = await driver.findElement(
-    By.xpath(`//nav[@aria-label="Filters"]//button[.//span[@class="sidebar-entry-label" and normalize-space()="${label}"]]`),
+    By.xpath(
+      `//nav[@aria-label="Filters"]//button[.//span[@class="sidebar-entry-label" and normalize-space()="${label}"]]`,
+    ),
   );
   await entry.click();
 }
 
 export async function sidebarCount(driver, label) {
   const entry = await driver.findElement(
-    By.xpath(`//nav[@aria-label="Filters"]//button[.//span[@class="sidebar-entry-label" and normalize-space()="${label}"]]`),
+    By.xpath(
+      `//nav[@aria-label="Filters"]//button[.//span[@class="sidebar-entry-label" and normalize-space()="${label}"]]`,
+    ),
   );
   return Number(await entry.findElement(By.css('.sidebar-count')).getText());
 }
 
 export function rowOf(driver, name) {
   return driver.wait(
-    until.elementLocated(By.xpath(`//div[contains(concat(" ", @class, " "), " vault-row ")][.//span[@class="vault-row-title" and normalize-space()="${name}"]]`)),
+    until.elementLocated(
+      By.xpath(
+        `//div[contains(concat(" ", @class, " "), " vault-row ")][.//span[@class="vault-row-title" and normalize-space()="${name}"]]`,
+      ),
+    ),
     WAIT_MS,
   );
 }
@@ -63,7 +70,10 @@ export function rowOf(driver, name) {
 export async function chooseFromItemMenu(driver, name, entry) {
   const row = await rowOf(driver, name);
   await (await row.findElement(By.css('button[aria-label="Item options"]'))).click();
-  const item = await driver.wait(until.elementLocated(By.xpath(`//button[@role="menuitem"][normalize-space()="${entry}"]`)), WAIT_MS);
+  const item = await driver.wait(
+    until.elementLocated(By.xpath(`//button[@role="menuitem"][normalize-space()="${entry}"]`)),
+    WAIT_MS,
+  );
   // Toasts of earlier copies sit above menus and would take the click.
   await driver.executeScript(`document.querySelectorAll('.toast').forEach((toast) => toast.click())`);
   await item.click();
@@ -84,7 +94,9 @@ export async function menuEntries(driver, name) {
   const trigger = await row.findElement(By.css('button[aria-label="Item options"]'));
   await trigger.click();
   await driver.wait(until.elementLocated(By.css('[role="menu"]')), WAIT_MS);
-  const labels = await driver.executeScript(`return [...document.querySelectorAll('[role="menuitem"]')].map((item) => item.textContent);`);
+  const labels = await driver.executeScript(
+    `return [...document.querySelectorAll('[role="menuitem"]')].map((item) => item.textContent);`,
+  );
   await trigger.click();
   await driver.wait(async () => (await driver.findElements(By.css('[role="menu"]'))).length === 0, WAIT_MS);
   return labels;
@@ -100,7 +112,10 @@ export function isDialogOpen(driver, title) {
 }
 
 export async function answerMasterPassword(driver, password) {
-  const dialog = await driver.wait(until.elementLocated(By.css('[role="dialog"][aria-label="Master password re-prompt"]')), WAIT_MS);
+  const dialog = await driver.wait(
+    until.elementLocated(By.css('[role="dialog"][aria-label="Master password re-prompt"]')),
+    WAIT_MS,
+  );
   await (await dialog.findElement(By.css('input'))).sendKeys(password);
   await (await dialog.findElement(By.xpath('.//button[normalize-space()="Confirm"]'))).click();
   await driver.wait(until.stalenessOf(dialog), WAIT_MS);
@@ -109,7 +124,9 @@ export async function answerMasterPassword(driver, password) {
 // The clipboard's text as another program reads it; empty when it holds no text.
 export async function readClipboard() {
   try {
-    const { stdout } = await promisify(execFile)('xclip', ['-selection', 'clipboard', '-o', '-t', 'UTF8_STRING'], { timeout: 5000 });
+    const { stdout } = await promisify(execFile)('xclip', ['-selection', 'clipboard', '-o', '-t', 'UTF8_STRING'], {
+      timeout: 5000,
+    });
     return stdout;
   } catch {
     return '';
@@ -123,14 +140,20 @@ export async function waitForClipboard(driver, expected) {
   try {
     await driver.wait(async () => matches((last = await readClipboard())), WAIT_MS);
   } catch {
-    throw new Error(`clipboard ${JSON.stringify(last)} never became ${expected instanceof RegExp ? expected : JSON.stringify(expected)}`);
+    throw new Error(
+      `clipboard ${JSON.stringify(last)} never became ${expected instanceof RegExp ? expected : JSON.stringify(expected)}`,
+    );
   }
 }
 
 export async function waitForTitle(driver, expected) {
   let last;
   try {
-    await driver.wait(async () => (last = await driver.executeScript("return document.querySelector('.vault-title')?.textContent")) === expected, WAIT_MS);
+    await driver.wait(
+      async () =>
+        (last = await driver.executeScript("return document.querySelector('.vault-title')?.textContent")) === expected,
+      WAIT_MS,
+    );
   } catch {
     throw new Error(`title ${JSON.stringify(last)} never became ${JSON.stringify(expected)}`);
   }

@@ -6,7 +6,14 @@ import { after, before, describe, test } from 'node:test';
 
 import assert from 'node:assert/strict';
 
-import { logIn, registerAccount, unlock, waitForLockScreen, waitForTitle, waitForVault } from '../support/auth_screens.js';
+import {
+  logIn,
+  registerAccount,
+  unlock,
+  waitForLockScreen,
+  waitForTitle,
+  waitForVault,
+} from '../support/auth_screens.js';
 import { invokeInPage, withScreenshot } from '../support/app_session.js';
 import { startAppWithServer } from '../support/app_with_server.js';
 

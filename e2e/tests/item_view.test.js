@@ -63,7 +63,11 @@ async function waitForText(driver, text, scope = '') {
 // The value shown in the field row labelled `label` of the item view.
 async function rowValue(driver, label) {
   const row = await driver.wait(
-    until.elementLocated(By.xpath(`${VIEW}//div[@class="field-row"][./div/div[@class="field-row-label" and normalize-space()="${label}"]]`)),
+    until.elementLocated(
+      By.xpath(
+        `${VIEW}//div[@class="field-row"][./div/div[@class="field-row-label" and normalize-space()="${label}"]]`,
+      ),
+    ),
     WAIT_MS,
   );
   return (await row.findElement(By.css('.field-row-value')).getText()).trim();
@@ -146,7 +150,13 @@ describe('the item view', { timeout: 300000 }, () => {
       await waitForText(driver(), 'e2e-upload.bin', VIEW);
 
       await host(driver(), 'automation_file_dialog_answer', { path: saved });
-      await click(driver(), button('Download', `${VIEW}//div[contains(@class,"attachment-row")][.//div[normalize-space()="e2e-upload.bin"]]`));
+      await click(
+        driver(),
+        button(
+          'Download',
+          `${VIEW}//div[contains(@class,"attachment-row")][.//div[normalize-space()="e2e-upload.bin"]]`,
+        ),
+      );
       await waitForText(driver(), 'Attachment downloaded');
       assert.equal((await stat(saved)).size, content.length);
       assert.ok((await readFile(saved)).equals(content));
@@ -169,7 +179,10 @@ describe('the item view', { timeout: 300000 }, () => {
       await click(driver(), `${DIALOG}//label[normalize-space()="Marketing"]/input`);
       await click(driver(), `${DIALOG}//label[normalize-space()="Engineering"]/input`);
       await click(driver(), button('Save', DIALOG));
-      await driver().wait(async () => (await rowValue(driver(), 'Collections').catch(() => '')) === 'Marketing', WAIT_MS);
+      await driver().wait(
+        async () => (await rowValue(driver(), 'Collections').catch(() => '')) === 'Marketing',
+        WAIT_MS,
+      );
     }),
   );
 
@@ -202,7 +215,10 @@ describe('the item view', { timeout: 300000 }, () => {
       await driver().wait(until.elementLocated(By.css('.totp-field-code')), WAIT_MS);
       for (const theme of ['light', 'dark']) {
         await host(driver(), 'update_settings', { patch: { theme } });
-        await driver().wait(async () => (await driver().executeScript('return document.documentElement.dataset.theme')) === theme, WAIT_MS);
+        await driver().wait(
+          async () => (await driver().executeScript('return document.documentElement.dataset.theme')) === theme,
+          WAIT_MS,
+        );
         await saveScreenshot(driver(), `item-view-${theme}`);
       }
     }),

@@ -77,7 +77,11 @@ describe('locking and unlocking', { timeout: 300000 }, () => {
 
     await lockWithShortcut(driver());
     assert.equal(await lockedAccountEmail(driver()), SECOND.email);
-    await driver().findElement(By.xpath(`//button[contains(@class, 'lock-switch-row')][.//span[normalize-space()='${FIRST.email}']]`)).click();
+    await driver()
+      .findElement(
+        By.xpath(`//button[contains(@class, 'lock-switch-row')][.//span[normalize-space()='${FIRST.email}']]`),
+      )
+      .click();
     await driver().wait(async () => (await lockedAccountEmail(driver())) === FIRST.email, WAIT_MS, 'no switch');
     // The first account's password opens the first account, not the one left behind.
     assert.equal(await refusedUnlock(driver(), 'Master password', SECOND.password), 'Invalid master password');
@@ -92,10 +96,15 @@ describe('locking and unlocking', { timeout: 300000 }, () => {
     await waitForVault(driver());
 
     const never = -2;
-    assert.equal((await invokeInPage(driver(), 'update_settings', { patch: { vaultTimeout: never } })).error, undefined);
+    assert.equal(
+      (await invokeInPage(driver(), 'update_settings', { patch: { vaultTimeout: never } })).error,
+      undefined,
+    );
     await session.restart();
     await waitForVault(driver());
-    const groups = await driver().executeScript('return [...document.querySelectorAll("[data-route-group]")].map((g) => g.dataset.routeGroup)');
+    const groups = await driver().executeScript(
+      'return [...document.querySelectorAll("[data-route-group]")].map((g) => g.dataset.routeGroup)',
+    );
     assert.deepEqual(groups, ['unlocked']);
   });
 });

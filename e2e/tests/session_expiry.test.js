@@ -28,16 +28,26 @@ describe('a refused token refresh', { timeout: 180000 }, () => {
     { timeout: 60000 },
     withScreenshot(driver, async () => {
       // Faults meant for the sync below must not be taken by the one that follows the login.
-      await driver().wait(async () => (await invokeInPage(driver(), 'store_snapshot', {})).value?.syncing === false, WAIT_MS);
+      await driver().wait(
+        async () => (await invokeInPage(driver(), 'store_snapshot', {})).value?.syncing === false,
+        WAIT_MS,
+      );
       // The server turns the access token down once and then refuses to renew it.
-      await session.server.control('faults', { method: 'GET', path: '/api/sync*', status: 401, body: { message: 'Unauthorized' } });
+      await session.server.control('faults', {
+        method: 'GET',
+        path: '/api/sync*',
+        status: 401,
+        body: { message: 'Unauthorized' },
+      });
       await session.server.control('faults', {
         method: 'POST',
         path: '/identity/connect/token',
         status: 400,
         body: { error: 'invalid_grant' },
       });
-      await driver().wait(until.elementLocated(By.css('button[aria-label="Account"]')), WAIT_MS).then((menu) => menu.click());
+      await driver()
+        .wait(until.elementLocated(By.css('button[aria-label="Account"]')), WAIT_MS)
+        .then((menu) => menu.click());
       await press(driver(), 'Sync now');
 
       await waitForToast(driver(), 'Your session has expired. Please log in again.');

@@ -36,7 +36,7 @@ describe('signing in', { timeout: 240000 }, () => {
     await logIn(driver(), EMAIL, PASSWORD);
   });
 
-  it('shows the server\'s message for a wrong master password and stays on the password step', async () => {
+  it("shows the server's message for a wrong master password and stays on the password step", async () => {
     await lockWithShortcut(driver());
     await press(driver(), 'Log out');
     await waitForTitle(driver(), 'Log in to Zandrel');
@@ -52,10 +52,14 @@ describe('signing in', { timeout: 240000 }, () => {
     await press(driver(), 'Log in with master password');
     // The server offers only e-mail, so the code is sent as the step opens.
     await waitForTitle(driver(), 'Email');
-    const code = await driver().wait(async () => {
-      const mails = await session.server.control(`outbox?email=${encodeURIComponent(EMAIL)}`, undefined, 'GET');
-      return mails.at(-1)?.code;
-    }, 20000, 'no code in the outbox');
+    const code = await driver().wait(
+      async () => {
+        const mails = await session.server.control(`outbox?email=${encodeURIComponent(EMAIL)}`, undefined, 'GET');
+        return mails.at(-1)?.code;
+      },
+      20000,
+      'no code in the outbox',
+    );
 
     await typeInto(driver(), 'Verification code', '000000');
     await press(driver(), 'Continue');

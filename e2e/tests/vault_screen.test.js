@@ -27,7 +27,17 @@ import {
   waitForTitle,
 } from '../support/vault_page.js';
 
-const ACTIVE_ITEMS = ['Bank', 'Deploy key', 'Email', 'GitHub', 'Jane Doe', 'Server Admin', 'Shared Wiki', 'Visa Card', 'Wi-Fi'];
+const ACTIVE_ITEMS = [
+  'Bank',
+  'Deploy key',
+  'Email',
+  'GitHub',
+  'Jane Doe',
+  'Server Admin',
+  'Shared Wiki',
+  'Visa Card',
+  'Wi-Fi',
+];
 
 describe('the vault screen', { timeout: 600000 }, () => {
   let app;
@@ -58,12 +68,45 @@ describe('the vault screen', { timeout: 600000 }, () => {
     await go('#/vault');
     await waitForRows(driver(), ACTIVE_ITEMS);
     const counts = {};
-    for (const label of ['All vaults', 'My vault', 'Acme Co', 'All items', 'Favorites', 'Verification codes', 'Logins', 'Cards', 'Identities', 'Secure notes', 'SSH keys', 'Personal', 'Work', 'No folder', 'Engineering', 'Marketing', 'Trash']) {
+    for (const label of [
+      'All vaults',
+      'My vault',
+      'Acme Co',
+      'All items',
+      'Favorites',
+      'Verification codes',
+      'Logins',
+      'Cards',
+      'Identities',
+      'Secure notes',
+      'SSH keys',
+      'Personal',
+      'Work',
+      'No folder',
+      'Engineering',
+      'Marketing',
+      'Trash',
+    ]) {
       counts[label] = await sidebarCount(driver(), label);
     }
     assert.deepEqual(counts, {
-      'All vaults': 9, 'My vault': 8, 'Acme Co': 1, 'All items': 9, Favorites: 2, 'Verification codes': 1, Logins: 5, Cards: 1,
-      Identities: 1, 'Secure notes': 1, 'SSH keys': 1, Personal: 1, Work: 1, 'No folder': 7, Engineering: 1, Marketing: 0, Trash: 1,
+      'All vaults': 9,
+      'My vault': 8,
+      'Acme Co': 1,
+      'All items': 9,
+      Favorites: 2,
+      'Verification codes': 1,
+      Logins: 5,
+      Cards: 1,
+      Identities: 1,
+      'Secure notes': 1,
+      'SSH keys': 1,
+      Personal: 1,
+      Work: 1,
+      'No folder': 7,
+      Engineering: 1,
+      Marketing: 0,
+      Trash: 1,
     });
   });
 
@@ -80,18 +123,35 @@ describe('the vault screen', { timeout: 600000 }, () => {
     await waitForRows(driver(), ['Shared Wiki']);
     await clickSidebar(driver(), 'Trash');
     await waitForRows(driver(), ['Old Forum']);
-    await driver().findElement(By.xpath('//p[normalize-space()="Items that have been in trash more than 30 days will be automatically deleted."]'));
+    await driver().findElement(
+      By.xpath(
+        '//p[normalize-space()="Items that have been in trash more than 30 days will be automatically deleted."]',
+      ),
+    );
     await clickSidebar(driver(), 'Acme Co');
     await waitForRows(driver(), ['Shared Wiki']);
     await waitForTitle(driver(), 'Acme Co');
-    assert.equal(await driver().findElements(By.xpath('//h3[normalize-space()="Folders"]')).then((found) => found.length), 0);
+    assert.equal(
+      await driver()
+        .findElements(By.xpath('//h3[normalize-space()="Folders"]'))
+        .then((found) => found.length),
+      0,
+    );
     await clickSidebar(driver(), 'My vault');
-    await waitForRows(driver(), ACTIVE_ITEMS.filter((name) => name !== 'Shared Wiki'));
-    assert.equal(await driver().findElements(By.xpath('//h3[starts-with(normalize-space(),"Collections")]')).then((found) => found.length), 0);
+    await waitForRows(
+      driver(),
+      ACTIVE_ITEMS.filter((name) => name !== 'Shared Wiki'),
+    );
+    assert.equal(
+      await driver()
+        .findElements(By.xpath('//h3[starts-with(normalize-space(),"Collections")]'))
+        .then((found) => found.length),
+      0,
+    );
     assert.match(await driver().executeScript('return location.hash'), /^#\/vault\?v=mine$/);
   });
 
-  it('searches names, ids and a card number\'s last digits, never passwords', async () => {
+  it("searches names, ids and a card number's last digits, never passwords", async () => {
     await go('#/vault');
     await search(driver(), 'wiki');
     await waitForRows(driver(), ['Shared Wiki']);
@@ -118,7 +178,10 @@ describe('the vault screen', { timeout: 600000 }, () => {
     await chooseFromItemMenu(driver(), 'Bank', 'Copy username');
     await waitForClipboard(driver(), 'jane.doe');
     await (await rowOf(driver(), 'Bank')).click();
-    await driver().wait(async () => (await driver().executeScript('return location.hash')).startsWith(`#/vault/${manifest.items.Bank}`), 10000);
+    await driver().wait(
+      async () => (await driver().executeScript('return location.hash')).startsWith(`#/vault/${manifest.items.Bank}`),
+      10000,
+    );
     assert.equal(await isDialogOpen(driver(), 'Master password re-prompt'), false);
   });
 
@@ -133,7 +196,10 @@ describe('the vault screen', { timeout: 600000 }, () => {
     await chooseFromItemMenu(driver(), 'Visa Card', 'Copy security code');
     await waitForClipboard(driver(), '123');
     await chooseFromItemMenu(driver(), 'Wi-Fi', 'Copy note');
-    await waitForClipboard(driver(), 'Network: Doe-Home\nPassword: correct-horse-battery\nRouter admin: http://192.168.1.1');
+    await waitForClipboard(
+      driver(),
+      'Network: Doe-Home\nPassword: correct-horse-battery\nRouter admin: http://192.168.1.1',
+    );
     await setSettings({ clearClipboard: 2 });
     try {
       await chooseFromItemMenu(driver(), 'GitHub', 'Copy password');
@@ -151,7 +217,10 @@ describe('the vault screen', { timeout: 600000 }, () => {
     await chooseFromItemMenu(driver(), 'Server Admin', 'Delete');
     await dialogButton(driver(), 'Delete item', 'Delete');
     await waitForToast(driver(), 'Item sent to trash');
-    await waitForRows(driver(), ACTIVE_ITEMS.filter((name) => name !== 'Server Admin'));
+    await waitForRows(
+      driver(),
+      ACTIVE_ITEMS.filter((name) => name !== 'Server Admin'),
+    );
     await clickSidebar(driver(), 'Trash');
     await waitForRows(driver(), ['Old Forum', 'Server Admin']);
     assert.deepEqual(await menuEntries(driver(), 'Server Admin'), ['Restore', 'Delete permanently']);
@@ -170,8 +239,17 @@ describe('the vault screen', { timeout: 600000 }, () => {
     await resize(700, 900);
     try {
       await driver().wait(until.elementLocated(By.xpath('//h2[normalize-space()="Types"]')), 10000);
-      assert.equal(await driver().findElements(By.css('nav[aria-label="Filters"]')).then((found) => found.length), 0);
-      await (await driver().findElement(By.xpath('//button[contains(@class,"overview-row")][.//span[normalize-space()="Logins"]]'))).click();
+      assert.equal(
+        await driver()
+          .findElements(By.css('nav[aria-label="Filters"]'))
+          .then((found) => found.length),
+        0,
+      );
+      await (
+        await driver().findElement(
+          By.xpath('//button[contains(@class,"overview-row")][.//span[normalize-space()="Logins"]]'),
+        )
+      ).click();
       await waitForRows(driver(), ['Bank', 'Email', 'GitHub', 'Server Admin', 'Shared Wiki']);
       await (await rowOf(driver(), 'Email')).click();
       await driver().wait(async () => (await driver().findElements(By.css('.vault-search'))).length === 0, 10000);
@@ -188,7 +266,10 @@ describe('the vault screen', { timeout: 600000 }, () => {
     try {
       for (const theme of ['light', 'dark']) {
         await setSettings({ theme });
-        for (const [layout, width] of [['wide', 1280], ['narrow', 700]]) {
+        for (const [layout, width] of [
+          ['wide', 1280],
+          ['narrow', 700],
+        ]) {
           await resize(width, 900);
           await go('#/vault');
           await driver().wait(until.elementLocated(By.css(width < 768 ? '.overview-row' : '.vault-row')), 10000);

@@ -8,26 +8,40 @@ namespace {
 
 bool hasType(const nlohmann::json& value, ArgType type) {
   switch (type) {
-    case ArgType::String: return value.is_string();
-    case ArgType::Number: return value.is_number();
-    case ArgType::Integer: return value.is_number_integer();
-    case ArgType::Boolean: return value.is_boolean();
-    case ArgType::Object: return value.is_object();
-    case ArgType::Array: return value.is_array();
-    case ArgType::Any: return true;
+    case ArgType::String:
+      return value.is_string();
+    case ArgType::Number:
+      return value.is_number();
+    case ArgType::Integer:
+      return value.is_number_integer();
+    case ArgType::Boolean:
+      return value.is_boolean();
+    case ArgType::Object:
+      return value.is_object();
+    case ArgType::Array:
+      return value.is_array();
+    case ArgType::Any:
+      return true;
   }
   return false;
 }
 
 std::string_view typeName(ArgType type) {
   switch (type) {
-    case ArgType::String: return "a string";
-    case ArgType::Number: return "a number";
-    case ArgType::Integer: return "an integer";
-    case ArgType::Boolean: return "a boolean";
-    case ArgType::Object: return "an object";
-    case ArgType::Array: return "an array";
-    case ArgType::Any: return "a value";
+    case ArgType::String:
+      return "a string";
+    case ArgType::Number:
+      return "a number";
+    case ArgType::Integer:
+      return "an integer";
+    case ArgType::Boolean:
+      return "a boolean";
+    case ArgType::Object:
+      return "an object";
+    case ArgType::Array:
+      return "an array";
+    case ArgType::Any:
+      return "a value";
   }
   return "a value";
 }

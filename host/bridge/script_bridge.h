@@ -22,8 +22,8 @@ class ScriptBridge {
   ScriptBridge& operator=(const ScriptBridge&) = delete;
 
  private:
-  static gboolean onMessage(WebKitUserContentManager* manager, JSCValue* message,
-                            WebKitScriptMessageReply* reply, gpointer self);
+  static gboolean onMessage(WebKitUserContentManager* manager, JSCValue* message, WebKitScriptMessageReply* reply,
+                            gpointer self);
 
   WebKitUserContentManager* contentManager_;
   const CommandTable& commands_;

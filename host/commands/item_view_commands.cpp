@@ -40,14 +40,14 @@ void registerItemQueries(CommandTable& table, AppCore& core) {
                       [&core](const json& args) {
                         return json(itemSecret(findItem(core.store(), textArg(args, "id")), textArg(args, "name")));
                       });
-  table.addOnWorker("copy_item_secret",
-                    {required("id", ArgType::String), required("name", ArgType::String),
-                     required("label", ArgType::String)},
-                    [&core](const json& args) {
-                      const CipherView item = findItem(core.store(), textArg(args, "id"));
-                      core.store().copy(itemSecret(item, textArg(args, "name")), textArg(args, "label"));
-                      return json::object();
-                    });
+  table.addOnWorker(
+      "copy_item_secret",
+      {required("id", ArgType::String), required("name", ArgType::String), required("label", ArgType::String)},
+      [&core](const json& args) {
+        const CipherView item = findItem(core.store(), textArg(args, "id"));
+        core.store().copy(itemSecret(item, textArg(args, "name")), textArg(args, "label"));
+        return json::object();
+      });
   table.addOnUiThread("totp_codes", {required("ids", ArgType::Array)}, [&core](const json& args) {
     const auto vault = unlockedVault(core.store());
     json codes = json::object();
@@ -55,7 +55,8 @@ void registerItemQueries(CommandTable& table, AppCore& core) {
     return codes;
   });
   table.addOnWorker("exposed_count", {required("id", ArgType::String)}, [&core](const json& args) {
-    return json(core.exposedPasswords().exposedCount(itemSecret(findItem(core.store(), textArg(args, "id")), "password")));
+    return json(
+        core.exposedPasswords().exposedCount(itemSecret(findItem(core.store(), textArg(args, "id")), "password")));
   });
 }
 
@@ -67,18 +68,17 @@ void registerAttachmentCommands(CommandTable& table, AppCore& core, FileDialogs&
     VaultActions(core.store()).addAttachment(item, readAttachmentFile(*path));
     return json{{"added", true}};
   });
-  table.addOnWorker("download_attachment",
-                    {required("id", ArgType::String), required("attachmentId", ArgType::String)},
+  table.addOnWorker("download_attachment", {required("id", ArgType::String), required("attachmentId", ArgType::String)},
                     [&core, &dialogs](const json& args) {
                       const CipherView item = findItem(core.store(), textArg(args, "id"));
-                      const auto file = VaultActions(core.store()).downloadAttachment(item, textArg(args, "attachmentId"));
+                      const auto file =
+                          VaultActions(core.store()).downloadAttachment(item, textArg(args, "attachmentId"));
                       const auto path = dialogs.chooseSavePath(file.name);
                       if (!path) return json{{"saved", false}};
                       writeAttachmentFile(*path, file.data);
                       return json{{"saved", true}};
                     });
-  table.addOnWorker("delete_attachment",
-                    {required("id", ArgType::String), required("attachmentId", ArgType::String)},
+  table.addOnWorker("delete_attachment", {required("id", ArgType::String), required("attachmentId", ArgType::String)},
                     [&core](const json& args) {
                       VaultActions(core.store())
                           .deleteAttachment(findItem(core.store(), textArg(args, "id")), textArg(args, "attachmentId"));
@@ -92,14 +92,15 @@ void registerOrganizationCommands(CommandTable& table, AppCore& core) {
                      required("collectionIds", ArgType::Array)},
                     [&core](const json& args) {
                       VaultActions(core.store())
-                          .moveToOrganization(findItem(core.store(), textArg(args, "id")), textArg(args, "organizationId"),
-                                              textListArg(args, "collectionIds"));
+                          .moveToOrganization(findItem(core.store(), textArg(args, "id")),
+                                              textArg(args, "organizationId"), textListArg(args, "collectionIds"));
                       return json::object();
                     });
   table.addOnWorker("update_collections", {required("id", ArgType::String), required("collectionIds", ArgType::Array)},
                     [&core](const json& args) {
                       VaultActions(core.store())
-                          .updateCollections(findItem(core.store(), textArg(args, "id")), textListArg(args, "collectionIds"));
+                          .updateCollections(findItem(core.store(), textArg(args, "id")),
+                                             textListArg(args, "collectionIds"));
                       return json::object();
                     });
 }

@@ -70,15 +70,17 @@ void registerSignInCommands(CommandTable& table, AppCore& core, HostEvents& even
                                                              twoFactorAnswer(args)));
                     });
   addAction(table, "send_email_login_code", {required("email", ArgType::String), required("password", ArgType::String)},
-            [&core](const json& args) { core.signIn().sendEmailLoginCode(textArg(args, "email"), textArg(args, "password")); });
-  addAction(table, "register_account",
-            {required("email", ArgType::String), required("name", ArgType::String),
-             required("password", ArgType::String), required("hint", ArgType::String),
-             required("kdf", ArgType::String)},
             [&core](const json& args) {
-              core.signIn().registerAccount({textArg(args, "email"), textArg(args, "name"), textArg(args, "password"),
-                                             textArg(args, "hint"), kdfChoice(textArg(args, "kdf"))});
+              core.signIn().sendEmailLoginCode(textArg(args, "email"), textArg(args, "password"));
             });
+  addAction(
+      table, "register_account",
+      {required("email", ArgType::String), required("name", ArgType::String), required("password", ArgType::String),
+       required("hint", ArgType::String), required("kdf", ArgType::String)},
+      [&core](const json& args) {
+        core.signIn().registerAccount({textArg(args, "email"), textArg(args, "name"), textArg(args, "password"),
+                                       textArg(args, "hint"), kdfChoice(textArg(args, "kdf"))});
+      });
   addAction(table, "password_hint", {required("email", ArgType::String)},
             [&core](const json& args) { core.signIn().requestPasswordHint(textArg(args, "email")); });
   table.addOnWorker("set_server_url", {required("url", ArgType::String)}, [&core, &events](const json& args) {
@@ -125,7 +127,8 @@ void registerGeneralCommands(CommandTable& table, AppCore& core) {
   // The page's first snapshot may ask for the automatic unlock before it is taken, so a start
   // needs one round trip instead of two before its first screen.
   table.addOnWorker("store_snapshot", {optional("autoUnlock", ArgType::Boolean)}, [&core](const json& args) {
-    if (args.value("autoUnlock", false) && core.store().snapshot().status == status::Locked) core.store().tryAutoUnlock();
+    if (args.value("autoUnlock", false) && core.store().snapshot().status == status::Locked)
+      core.store().tryAutoUnlock();
     return snapshot(core);
   });
   addAction(table, "sync", {optional("silent", ArgType::Boolean)},
@@ -138,8 +141,7 @@ void registerGeneralCommands(CommandTable& table, AppCore& core) {
             [&store](const json& args) { store.dismissToast(args.at("id").get<std::int64_t>()); });
   addAction(table, "copy", {required("text", ArgType::String), optional("label", ArgType::String)},
             [&store](const json& args) { store.copy(textArg(args, "text"), optionalTextArg(args, "label")); });
-  table.addOnWorker("password_strength",
-                    {required("password", ArgType::String), optional("inputs", ArgType::Array)},
+  table.addOnWorker("password_strength", {required("password", ArgType::String), optional("inputs", ArgType::Array)},
                     [](const json& args) {
                       std::vector<std::string> inputs;
                       for (const auto& input : args.value("inputs", json::array())) {

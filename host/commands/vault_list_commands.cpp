@@ -33,17 +33,17 @@ std::size_t boundedCount(const json& args, const char* name, std::int64_t maximu
 // goes back to the page in the same turn of the main loop, instead of waiting a second time behind
 // whatever the loop is drawing, which is what a search keystroke feels.
 void registerQueries(CommandTable& table, AppStore& store) {
-  table.addOnUiThread("vault_list",
-                    {optional("scope", ArgType::String), optional("filter", ArgType::String),
-                     optional("search", ArgType::String), required("offset", ArgType::Integer),
-                     required("limit", ArgType::Integer)},
-                    [&store](const json& args) {
-                      auto vault = unlockedVault(store);
-                      VaultQuery query = parseVaultQuery(textOr(args, "scope", "all"), textOr(args, "filter"),
-                                                         textOr(args, "search"), vault->vault());
-                      return json(vaultListPage(*vault, query, boundedCount(args, "offset", INT32_MAX),
-                                                boundedCount(args, "limit", kMaxRowsPerCall)));
-                    });
+  table.addOnUiThread(
+      "vault_list",
+      {optional("scope", ArgType::String), optional("filter", ArgType::String), optional("search", ArgType::String),
+       required("offset", ArgType::Integer), required("limit", ArgType::Integer)},
+      [&store](const json& args) {
+        auto vault = unlockedVault(store);
+        VaultQuery query = parseVaultQuery(textOr(args, "scope", "all"), textOr(args, "filter"), textOr(args, "search"),
+                                           vault->vault());
+        return json(vaultListPage(*vault, query, boundedCount(args, "offset", INT32_MAX),
+                                  boundedCount(args, "limit", kMaxRowsPerCall)));
+      });
   table.addOnWorker("vault_sidebar", {optional("scope", ArgType::String)}, [&store](const json& args) {
     auto vault = unlockedVault(store);
     return json(vaultSidebar(*vault, parseVaultScope(textOr(args, "scope", "all"), vault->vault())));
@@ -80,10 +80,10 @@ void registerItemActions(CommandTable& table, AppStore& store, UrlOpener& opener
 }
 
 void registerFolderActions(CommandTable& table, AppStore& store) {
-  table.addOnWorker("folder_save", {optional("id", ArgType::String), required("name", ArgType::String)},
-                    [&store](const json& args) {
-                      return json{{"id", VaultActions(store).saveFolder(optionalTextArg(args, "id"), textArg(args, "name"))}};
-                    });
+  table.addOnWorker(
+      "folder_save", {optional("id", ArgType::String), required("name", ArgType::String)}, [&store](const json& args) {
+        return json{{"id", VaultActions(store).saveFolder(optionalTextArg(args, "id"), textArg(args, "name"))}};
+      });
   table.addOnWorker("folder_delete", {required("id", ArgType::String)}, [&store](const json& args) {
     VaultActions(store).deleteFolder(textArg(args, "id"));
     return json(nullptr);

@@ -40,8 +40,8 @@ void setOnUiThread(std::string_view text) {
   GtkTargetEntry* targets = gtk_target_table_new_from_list(list, &count);
   gtk_target_list_unref(list);
   auto* owned = new SecureString(text);
-  const gboolean placed = gtk_clipboard_set_with_data(systemClipboard(), targets, static_cast<guint>(count), provide,
-                                                      release, owned);
+  const gboolean placed =
+      gtk_clipboard_set_with_data(systemClipboard(), targets, static_cast<guint>(count), provide, release, owned);
   gtk_target_table_free(targets, count);
   if (!placed) {
     delete owned;

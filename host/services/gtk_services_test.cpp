@@ -21,7 +21,8 @@ class GtkServicesTest : public ::testing::Test {
   // Runs `work` on a worker while this thread, as the UI thread, keeps the main context turning
   // and runs `onUi` once per turn until the worker is done.
   template <typename Work>
-  auto onWorker(Work work, const std::function<void()>& onUi = [] {}) {
+  auto onWorker(
+      Work work, const std::function<void()>& onUi = [] {}) {
     g_main_context_acquire(g_main_context_default());
     auto future = std::async(std::launch::async, std::move(work));
     while (future.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) {
@@ -81,17 +82,20 @@ TEST_F(GtkServicesTest, SaveDialogAnswersTheChosenPathOrNothingWhenCancelled) {
   ASSERT_TRUE(chosen);
   EXPECT_EQ(chosen->filename(), "export.json");
 
-  const auto cancelled = onWorker([&dialogs] { return dialogs.chooseFileToOpen({"*.json"}); }, [] {
-    if (GtkDialog* dialog = openFileChooserDialog()) gtk_dialog_response(dialog, GTK_RESPONSE_CANCEL);
-  });
+  const auto cancelled = onWorker([&dialogs] { return dialogs.chooseFileToOpen({"*.json"}); },
+                                  [] {
+                                    if (GtkDialog* dialog = openFileChooserDialog())
+                                      gtk_dialog_response(dialog, GTK_RESPONSE_CANCEL);
+                                  });
   EXPECT_FALSE(cancelled);
 }
 
 TEST_F(GtkServicesTest, ClosingTheWindowCancelsOpenDialogs) {
   GtkFileDialogs dialogs([] { return static_cast<GtkWindow*>(nullptr); });
-  const auto answer = onWorker([&dialogs] { return dialogs.chooseSavePath("a.csv"); }, [&dialogs] {
-    if (openFileChooserDialog() != nullptr) dialogs.cancelAll();
-  });
+  const auto answer = onWorker([&dialogs] { return dialogs.chooseSavePath("a.csv"); },
+                               [&dialogs] {
+                                 if (openFileChooserDialog() != nullptr) dialogs.cancelAll();
+                               });
   EXPECT_FALSE(answer);
 }
 

@@ -75,7 +75,8 @@ int main(int argc, char** argv) {
     table << "    {\"/" << fs::relative(files[i], root).generic_string() << "\", kAsset" << i << ", " << packed.size()
           << ", " << raw.size() << "},\n";
   }
-  out << "const EmbeddedAsset kTable[] = {\n" << table.str() << "};\n}  // namespace\n\n"
+  out << "const EmbeddedAsset kTable[] = {\n"
+      << table.str() << "};\n}  // namespace\n\n"
       << "const std::span<const EmbeddedAsset> kEmbeddedAssets(kTable);\n}  // namespace zandrel::host\n";
 
   std::ofstream file(argv[2], std::ios::binary | std::ios::trunc);

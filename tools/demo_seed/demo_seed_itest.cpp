@@ -11,9 +11,9 @@
 #include "api/identity.h"
 #include "api/sync.h"
 #include "generators/ssh_key.h"
+#include "platform/clock.h"
 #include "platform/memory_secret_store.h"
 #include "platform/sqlite_storage.h"
-#include "platform/clock.h"
 #include "testsupport/devserver_fixture.h"
 #include "testsupport/run_command.h"
 #include "testsupport/temp_dir.h"
@@ -37,8 +37,11 @@ class NoClipboard final : public Clipboard {
 // A second device signing in to read what the seeder left on the server.
 struct Reader {
   Reader(const std::filesystem::path& dataDir, test::DevServer& server)
-      : storage(dataDir), local(storage, secrets), api(server.http(), storage, secrets, clock),
-        store({local, api, clipboard, clock}), actions(store) {
+      : storage(dataDir),
+        local(storage, secrets),
+        api(server.http(), storage, secrets, clock),
+        store({local, api, clipboard, clock}),
+        actions(store) {
     api.setServerUrl(server.baseUrl());
     auto login = api::loginWithPassword(api, server.baseUrl(), EMAIL, PASSWORD, nullptr, std::nullopt);
     store.completeLogin(login.account, login.userKey);
@@ -65,8 +68,8 @@ class DemoSeedTest : public ::testing::Test {
   static void TearDownTestSuite() { server_.reset(); }
 
   static test::CommandResult seed(std::vector<std::string> extra, std::string_view password = PASSWORD) {
-    std::vector<std::string> argv = {ZANDREL_SEEDER_PATH, "--server", server_->baseUrl(), "--email", std::string(EMAIL),
-                                     "--password", std::string(password), "--fast-kdf"};
+    std::vector<std::string> argv = {ZANDREL_SEEDER_PATH, "--server",   server_->baseUrl(),    "--email",
+                                     std::string(EMAIL),  "--password", std::string(password), "--fast-kdf"};
     argv.insert(argv.end(), extra.begin(), extra.end());
     return test::runCommand(argv);
   }
@@ -91,8 +94,10 @@ class DemoSeedTest : public ::testing::Test {
       if (!cipher["attachments"].is_array()) continue;
       for (json& attachment : cipher["attachments"]) attachment.erase("url");
     }
-    return json{{"folders", answer["folders"]}, {"collections", answer["collections"]},
-                {"ciphers", answer["ciphers"]}, {"sends", answer["sends"]},
+    return json{{"folders", answer["folders"]},
+                {"collections", answer["collections"]},
+                {"ciphers", answer["ciphers"]},
+                {"sends", answer["sends"]},
                 {"organizations", answer["profile"]["organizations"]}};
   }
 
@@ -162,7 +167,8 @@ TEST_F(DemoSeedTest, SyncThroughTheCoreDecryptsEveryItem) {
   EXPECT_EQ(wiki.organizationId, m.at("organizationId").get<std::string>());
   EXPECT_EQ(wiki.collectionIds, std::vector<std::string>{id("collections", "Engineering")});
   EXPECT_TRUE(item(vault, "Old Forum").inTrash());
-  EXPECT_EQ(std::count_if(vault.ciphers.begin(), vault.ciphers.end(), [](const CipherView& v) { return v.inTrash(); }), 1);
+  EXPECT_EQ(std::count_if(vault.ciphers.begin(), vault.ciphers.end(), [](const CipherView& v) { return v.inTrash(); }),
+            1);
 
   const CardView& card = *item(vault, "Visa Card").card;
   EXPECT_EQ(card.brand, "Visa");

@@ -8,13 +8,13 @@
 #include <stdexcept>
 
 #include "api/api_error.h"
-#include "api/collections.h"
 #include "api/ciphers.h"
+#include "api/collections.h"
 #include "api/identity.h"
 #include "api/organizations.h"
 #include "api/sends.h"
-#include "crypto/encoding.h"
 #include "crypto/enc_string.h"
+#include "crypto/encoding.h"
 #include "crypto/key_ring.h"
 #include "crypto/rsa.h"
 #include "demo_session.h"
@@ -34,8 +34,9 @@ constexpr std::string_view kOrganization = "Acme Co";
 constexpr std::array<std::string_view, 2> kFolders = {"Personal", "Work"};
 // The first is the collection the organisation is created with.
 constexpr std::array<std::string_view, 2> kCollections = {"Engineering", "Marketing"};
-constexpr std::array<std::string_view, 10> kItems = {"GitHub",    "Email",    "Bank",  "Server Admin", "Shared Wiki",
-                                                     "Old Forum", "Visa Card", "Jane Doe", "Wi-Fi",      "Deploy key"};
+constexpr std::array<std::string_view, 10> kItems = {"GitHub",      "Email",     "Bank",      "Server Admin",
+                                                     "Shared Wiki", "Old Forum", "Visa Card", "Jane Doe",
+                                                     "Wi-Fi",       "Deploy key"};
 constexpr std::string_view kSend = "Welcome note";
 // The server refuses larger imports; smaller batches also keep each request body modest.
 constexpr std::size_t kImportBatch = 500;
@@ -81,15 +82,14 @@ void createOrganization(DemoSession& session, const std::string& email, Places& 
   if (!privateKey) throw std::runtime_error("The account's private key cannot be decrypted");
   const SymmetricKey orgKey = SymmetricKey::generate();
   const RsaKeyPair orgPair = generateRsaKeyPair();
-  api::createOrganization(
-      session.api(),
-      Json{{"name", kOrganization},
-           {"billingEmail", email},
-           {"collectionName", encryptText(kCollections[0], orgKey)},
-           {"key", rsaEncrypt(orgKey.key(), publicKeyFromPrivateKey(*privateKey))},
-           {"keys",
-            {{"publicKey", toBase64(orgPair.publicKey)},
-             {"encryptedPrivateKey", encryptBytes(orgPair.privateKey, orgKey).toString()}}}});
+  api::createOrganization(session.api(),
+                          Json{{"name", kOrganization},
+                               {"billingEmail", email},
+                               {"collectionName", encryptText(kCollections[0], orgKey)},
+                               {"key", rsaEncrypt(orgKey.key(), publicKeyFromPrivateKey(*privateKey))},
+                               {"keys",
+                                {{"publicKey", toBase64(orgPair.publicKey)},
+                                 {"encryptedPrivateKey", encryptBytes(orgPair.privateKey, orgKey).toString()}}}});
   session.syncNow();
   const auto vault = session.vault();
   for (const OrganizationView& organization : vault->vault().organizations) {
@@ -145,11 +145,19 @@ std::vector<CipherView> personalItems(const Places& places) {
 
   CipherView identity = newCipherView(CipherType::Identity);
   identity.name = "Jane Doe";
-  for (const auto& [key, value] : std::initializer_list<std::pair<std::string_view, std::string>>{
-           {"title", "Ms"},          {"firstName", "Jane"},     {"middleName", "Q"},
-           {"lastName", "Doe"},      {"address1", "1 Main Street"}, {"city", "Springfield"},
-           {"state", "OR"},          {"postalCode", "97477"},   {"country", "US"},
-           {"company", "Acme Co"},   {"email", "jane@example.com"}, {"phone", "+1 555 0100"}}) {
+  for (const auto& [key, value] :
+       std::initializer_list<std::pair<std::string_view, std::string>>{{"title", "Ms"},
+                                                                       {"firstName", "Jane"},
+                                                                       {"middleName", "Q"},
+                                                                       {"lastName", "Doe"},
+                                                                       {"address1", "1 Main Street"},
+                                                                       {"city", "Springfield"},
+                                                                       {"state", "OR"},
+                                                                       {"postalCode", "97477"},
+                                                                       {"country", "US"},
+                                                                       {"company", "Acme Co"},
+                                                                       {"email", "jane@example.com"},
+                                                                       {"phone", "+1 555 0100"}}) {
     identity.identity->set(key, value);
   }
 
@@ -197,10 +205,10 @@ void createSend(DemoSession& session) {
 
 // Plausible sign-ins of one person across many sites; names repeat the way real vaults do.
 CipherView generatedLogin(std::mt19937& random, std::size_t index) {
-  static constexpr std::array<std::string_view, 16> kSites = {
-      "mail", "shop", "bank", "cloud", "forum", "news", "travel", "photos",
-      "music", "video", "games", "school", "health", "energy", "phone", "tickets"};
-  static constexpr std::array<std::string_view, 8> kDomains = {"example.com", "example.org", "example.net",
+  static constexpr std::array<std::string_view, 16> kSites = {"mail",   "shop",   "bank",  "cloud",  "forum", "news",
+                                                              "travel", "photos", "music", "video",  "games", "school",
+                                                              "health", "energy", "phone", "tickets"};
+  static constexpr std::array<std::string_view, 8> kDomains = {"example.com",  "example.org",  "example.net",
                                                                "test.example", "acme.example", "corp.example",
                                                                "home.example", "shop.example"};
   const auto pick = [&](std::size_t size) { return std::uniform_int_distribution<std::size_t>(0, size - 1)(random); };
@@ -222,8 +230,9 @@ void importExtraLogins(DemoSession& session, int count) {
     for (; done < static_cast<std::size_t>(count) && ciphers.size() < kImportBatch; ++done) {
       ciphers.push_back(encryptCipher(generatedLogin(random, done), *ring));
     }
-    api::importCiphers(session.api(),
-                       Json{{"ciphers", std::move(ciphers)}, {"folders", Json::array()}, {"folderRelationships", Json::array()}});
+    api::importCiphers(
+        session.api(),
+        Json{{"ciphers", std::move(ciphers)}, {"folders", Json::array()}, {"folderRelationships", Json::array()}});
   }
 }
 

@@ -32,7 +32,8 @@ zandrel::demo::SeedOptions parseOptions(int argc, char** argv) {
     } else if (name == "--extra-logins") {
       std::size_t used = 0;
       options.extraLogins = std::stoi(value, &used);
-      if (used != value.size() || options.extraLogins < 0) throw std::invalid_argument("invalid --extra-logins " + value);
+      if (used != value.size() || options.extraLogins < 0)
+        throw std::invalid_argument("invalid --extra-logins " + value);
     } else {
       throw std::invalid_argument("unknown option " + std::string(name));
     }

@@ -61,7 +61,13 @@ describe('AccountMenu', () => {
     render(<AccountMenu />);
     openMenu();
     fireEvent.click(screen.getByText('Log out'));
-    await waitFor(() => expect(pendingConfirm.value).toMatchObject({ title: 'Log out', body: 'Are you sure you want to log out?', confirmLabel: 'Log out' }));
+    await waitFor(() =>
+      expect(pendingConfirm.value).toMatchObject({
+        title: 'Log out',
+        body: 'Are you sure you want to log out?',
+        confirmLabel: 'Log out',
+      }),
+    );
     expect(host.callsOf('logout')).toHaveLength(0);
     pendingConfirm.value?.answer(true);
     await waitFor(() => expect(host.callsOf('logout')).toHaveLength(1));

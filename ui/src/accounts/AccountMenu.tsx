@@ -10,7 +10,11 @@ import { MAX_ACCOUNTS } from './account_limits';
 const ignore = () => {};
 
 async function confirmLogout(): Promise<void> {
-  const confirmed = await confirmAction({ title: 'Log out', body: 'Are you sure you want to log out?', confirmLabel: 'Log out' });
+  const confirmed = await confirmAction({
+    title: 'Log out',
+    body: 'Are you sure you want to log out?',
+    confirmLabel: 'Log out',
+  });
   if (confirmed) await invoke('logout').catch(ignore);
 }
 
@@ -32,9 +36,19 @@ export function AccountMenu({ size = 32 }: { size?: number }) {
       action: () => void invoke('begin_add_account').catch(ignore),
     },
     // The store shows the sync's own toasts, failure included.
-    { label: 'Sync now', icon: <RefreshCw size={18} />, action: () => void invoke('sync', { silent: false }).catch(ignore) },
+    {
+      label: 'Sync now',
+      icon: <RefreshCw size={18} />,
+      action: () => void invoke('sync', { silent: false }).catch(ignore),
+    },
     { label: 'Lock now', icon: <Lock size={18} />, action: () => void invoke('lock').catch(ignore) },
     { label: 'Log out', icon: <LogOut size={18} />, danger: true, action: () => void confirmLogout() },
   ];
-  return <Menu label="Account" items={items} trigger={<Avatar name={active.name} email={active.email} color={active.avatarColor} size={size} />} />;
+  return (
+    <Menu
+      label="Account"
+      items={items}
+      trigger={<Avatar name={active.name} email={active.email} color={active.avatarColor} size={size} />}
+    />
+  );
 }

@@ -16,7 +16,14 @@ export function AuthLayout({ title, subtitle, footer, children }: AuthLayoutProp
       <div class="auth-brand">
         <span class="auth-logo" aria-hidden="true">
           <svg viewBox="0 0 32 32" width="28" height="28">
-            <path d="M8 8h16L10 24h14" fill="none" stroke="currentColor" stroke-width="3.2" stroke-linecap="round" stroke-linejoin="round" />
+            <path
+              d="M8 8h16L10 24h14"
+              fill="none"
+              stroke="currentColor"
+              stroke-width="3.2"
+              stroke-linecap="round"
+              stroke-linejoin="round"
+            />
           </svg>
         </span>
         <span class="auth-wordmark">Zandrel</span>

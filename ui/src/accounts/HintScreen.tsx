@@ -31,9 +31,21 @@ export function HintScreen() {
   };
 
   return (
-    <AuthLayout title="Master password hint" subtitle="Enter your account email address and your password hint will be sent to you.">
+    <AuthLayout
+      title="Master password hint"
+      subtitle="Enter your account email address and your password hint will be sent to you."
+    >
       <form onSubmit={(event) => void submit(event)} noValidate>
-        <TextField label="Email address" type="email" inputMode="email" autoCapitalize="none" value={email} onInput={setEmail} autoFocus error={error || undefined} />
+        <TextField
+          label="Email address"
+          type="email"
+          inputMode="email"
+          autoCapitalize="none"
+          value={email}
+          onInput={setEmail}
+          autoFocus
+          error={error || undefined}
+        />
         <Button type="submit" block loading={busy}>
           Submit
         </Button>

@@ -76,7 +76,9 @@ export function LockScreen() {
     } catch (failure) {
       const counter = pinFailures.current;
       if (usingPin && counter.userId === attemptFor && ++counter.count >= MAX_PIN_ATTEMPTS) {
-        await invoke('toast', { message: 'Too many invalid PIN attempts. Logging out.', kind: 'error' }).catch(() => {});
+        await invoke('toast', { message: 'Too many invalid PIN attempts. Logging out.', kind: 'error' }).catch(
+          () => {},
+        );
         await invoke('logout').catch(() => {});
       } else {
         showFailure(failure);
@@ -123,7 +125,15 @@ export function LockScreen() {
       )}
       <form onSubmit={(event) => void unlock(event)}>
         {pinMode ? (
-          <SecretField key="pin" label="PIN" inputMode="numeric" value={secret} onInput={setSecret} autoFocus error={error || undefined} />
+          <SecretField
+            key="pin"
+            label="PIN"
+            inputMode="numeric"
+            value={secret}
+            onInput={setSecret}
+            autoFocus
+            error={error || undefined}
+          />
         ) : (
           <SecretField
             key="password"
@@ -145,7 +155,11 @@ export function LockScreen() {
         </Button>
       )}
       <p class="auth-link-line">
-        <button type="button" class="btn btn-link" onClick={() => void invoke('logout').catch((failure: unknown) => showFailure(failure))}>
+        <button
+          type="button"
+          class="btn btn-link"
+          onClick={() => void invoke('logout').catch((failure: unknown) => showFailure(failure))}
+        >
           Log out
         </button>
       </p>

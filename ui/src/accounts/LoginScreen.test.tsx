@@ -93,7 +93,9 @@ describe('LoginScreen', () => {
       },
     });
     await logIn();
-    await waitFor(() => expect(screen.getByText('Log in with master password').closest('button')?.disabled).toBe(false));
+    await waitFor(() =>
+      expect(screen.getByText('Log in with master password').closest('button')?.disabled).toBe(false),
+    );
     expect(window.location.hash).toBe('#/vault/item-1');
   });
 
@@ -127,8 +129,14 @@ describe('LoginScreen', () => {
     const host = await reachPasswordStep({ login: () => twoStep([1], { '1': { Email: 'u***@example.com' } }) });
     await logIn();
     expect(await screen.findByText('Enter the code sent to u***@example.com.')).toBeTruthy();
-    await waitFor(() => expect(host.callsOf('send_email_login_code')).toEqual([{ email: 'user@example.com', password: 'master password' }]));
-    await waitFor(() => expect(host.callsOf('toast')).toEqual([{ message: 'Verification email sent', kind: 'success' }]));
+    await waitFor(() =>
+      expect(host.callsOf('send_email_login_code')).toEqual([
+        { email: 'user@example.com', password: 'master password' },
+      ]),
+    );
+    await waitFor(() =>
+      expect(host.callsOf('toast')).toEqual([{ message: 'Verification email sent', kind: 'success' }]),
+    );
     expect(screen.getByText('Resend code')).toBeTruthy();
   });
 

@@ -173,7 +173,12 @@ export function LoginScreen() {
             Continue
           </Button>
           {addingAccount.value && (
-            <Button variant="secondary" block class="auth-second-button" onClick={() => void invoke('cancel_add_account').catch(() => {})}>
+            <Button
+              variant="secondary"
+              block
+              class="auth-second-button"
+              onClick={() => void invoke('cancel_add_account').catch(() => {})}
+            >
               Cancel
             </Button>
           )}

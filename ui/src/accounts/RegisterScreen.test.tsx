@@ -16,7 +16,8 @@ function fill(values: Record<string, string>) {
   }
 }
 
-const submit = () => fireEvent.click(screen.getAllByText('Create account').find((node) => node.closest('button')) as Element);
+const submit = () =>
+  fireEvent.click(screen.getAllByText('Create account').find((node) => node.closest('button')) as Element);
 
 describe('RegisterScreen', () => {
   beforeEach(() => {
@@ -32,7 +33,11 @@ describe('RegisterScreen', () => {
   });
 
   it('refuses an 11-character password with the length message', async () => {
-    fill({ 'Email address': 'new@example.com', 'Master password': 'abcdefghijk', 'Confirm master password': 'abcdefghijk' });
+    fill({
+      'Email address': 'new@example.com',
+      'Master password': 'abcdefghijk',
+      'Confirm master password': 'abcdefghijk',
+    });
     submit();
     expect(await screen.findByText('Master password must be at least 12 characters long.')).toBeTruthy();
     expect(host.callsOf('register_account')).toHaveLength(0);
@@ -40,7 +45,11 @@ describe('RegisterScreen', () => {
 
   it('asks before using a weak password, and stops quietly when the user declines', async () => {
     score = 1;
-    fill({ 'Email address': 'new@example.com', 'Master password': 'aaaaaaaaaaaa', 'Confirm master password': 'aaaaaaaaaaaa' });
+    fill({
+      'Email address': 'new@example.com',
+      'Master password': 'aaaaaaaaaaaa',
+      'Confirm master password': 'aaaaaaaaaaaa',
+    });
     submit();
     await waitFor(() => expect(pendingConfirm.value).not.toBeNull());
     expect(pendingConfirm.value).toMatchObject({ title: 'Weak master password', confirmLabel: 'Yes, continue' });
@@ -62,10 +71,18 @@ describe('RegisterScreen', () => {
     submit();
     await waitFor(() => expect(window.location.hash).toBe('#/login'));
     expect(host.callsOf('register_account')).toEqual([
-      { email: 'new@example.com', name: 'New User', password: 'a strong enough master password', hint: 'the usual', kdf: 'argon2id' },
+      {
+        email: 'new@example.com',
+        name: 'New User',
+        password: 'a strong enough master password',
+        hint: 'the usual',
+        kdf: 'argon2id',
+      },
     ]);
     expect(host.callsOf('set_remembered_email')).toEqual([{ email: 'new@example.com' }]);
-    expect(host.callsOf('toast')).toEqual([{ message: 'Your new account has been created! You may now log in.', kind: 'success' }]);
+    expect(host.callsOf('toast')).toEqual([
+      { message: 'Your new account has been created! You may now log in.', kind: 'success' },
+    ]);
     expect(takeHandedOverEmail()).toBe('new@example.com');
   });
 

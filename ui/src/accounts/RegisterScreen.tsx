@@ -89,7 +89,17 @@ export function RegisterScreen() {
       }
     >
       <form onSubmit={(event) => void createAccount(event)} noValidate>
-        <TextField label="Email address" type="email" inputMode="email" autoCapitalize="none" autoComplete="email" value={email} onInput={setEmail} required autoFocus />
+        <TextField
+          label="Email address"
+          type="email"
+          inputMode="email"
+          autoCapitalize="none"
+          autoComplete="email"
+          value={email}
+          onInput={setEmail}
+          required
+          autoFocus
+        />
         <TextField label="Name" autoComplete="name" value={name} onInput={setName} />
         <SecretField
           label="Master password"
@@ -99,14 +109,24 @@ export function RegisterScreen() {
           hint="Important: Your master password cannot be recovered if you forget it! 12 characters minimum."
         />
         {password !== '' && strength && <StrengthBar score={strength.score} label={strength.label} />}
-        <SecretField label="Confirm master password" autoComplete="new-password" value={confirmation} onInput={setConfirmation} />
+        <SecretField
+          label="Confirm master password"
+          autoComplete="new-password"
+          value={confirmation}
+          onInput={setConfirmation}
+        />
         <TextField
           label="Master password hint (optional)"
           value={hint}
           onInput={setHint}
           hint="A hint can help you remember your password if you forget it."
         />
-        <SelectField label="Key derivation function" value={kdf} options={KDF_OPTIONS} onChange={(value) => setKdf(value as KdfChoice)} />
+        <SelectField
+          label="Key derivation function"
+          value={kdf}
+          options={KDF_OPTIONS}
+          onChange={(value) => setKdf(value as KdfChoice)}
+        />
         {error && <Banner tone="danger">{error}</Banner>}
         <Button type="submit" block loading={busy}>
           Create account

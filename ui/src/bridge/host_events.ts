@@ -26,10 +26,7 @@ function parseEnvelope(detail: unknown): HostEventEnvelope | null {
   return null;
 }
 
-export function onHostEvent<E extends HostEventName>(
-  name: E,
-  handler: (payload: HostEventMap[E]) => void,
-): () => void {
+export function onHostEvent<E extends HostEventName>(name: E, handler: (payload: HostEventMap[E]) => void): () => void {
   const listener = (event: Event) => {
     const envelope = parseEnvelope((event as CustomEvent<unknown>).detail);
     if (envelope?.event === name) handler(envelope.payload as HostEventMap[E]);

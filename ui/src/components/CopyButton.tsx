@@ -14,6 +14,10 @@ export function copyToClipboard(text: string, label?: string): void {
 
 export function CopyButton({ value, label }: { value: string; label: string }) {
   return (
-    <IconButton label={`Copy ${label.toLowerCase()}`} icon={<Copy size={18} />} onClick={() => copyToClipboard(value, label)} />
+    <IconButton
+      label={`Copy ${label.toLowerCase()}`}
+      icon={<Copy size={18} />}
+      onClick={() => copyToClipboard(value, label)}
+    />
   );
 }

@@ -10,7 +10,15 @@ function setWindow(width: number, height: number) {
 
 function placeTrigger(left: number, top: number) {
   vi.spyOn(HTMLElement.prototype, 'getBoundingClientRect').mockReturnValue({
-    left, top, right: left + 36, bottom: top + 36, width: 36, height: 36, x: left, y: top, toJSON: () => ({}),
+    left,
+    top,
+    right: left + 36,
+    bottom: top + 36,
+    width: 36,
+    height: 36,
+    x: left,
+    y: top,
+    toJSON: () => ({}),
   });
 }
 
@@ -25,7 +33,14 @@ describe('Menu', () => {
     placeTrigger(600, 100);
     const order: string[] = [];
     const run = vi.fn(() => order.push(screen.queryByRole('menu') ? 'open' : 'closed'));
-    render(<Menu items={[{ label: 'Edit', action: run }, { label: 'Secret', hidden: true }]} />);
+    render(
+      <Menu
+        items={[
+          { label: 'Edit', action: run },
+          { label: 'Secret', hidden: true },
+        ]}
+      />,
+    );
     fireEvent.click(screen.getByLabelText('Options'));
     expect(screen.queryByText('Secret')).toBeNull();
     fireEvent.click(screen.getByText('Edit'));

@@ -73,7 +73,12 @@ export function Menu({ items, label = 'Options', trigger, triggerClass }: MenuPr
   };
 
   const list = (
-    <div ref={listRef} class={open?.sheet ? 'menu-sheet' : 'menu-list'} role="menu" style={open && !open.sheet ? placementStyle(open.placement) : undefined}>
+    <div
+      ref={listRef}
+      class={open?.sheet ? 'menu-sheet' : 'menu-list'}
+      role="menu"
+      style={open && !open.sheet ? placementStyle(open.placement) : undefined}
+    >
       {visible.map((item) => (
         <button
           key={item.label}
@@ -101,7 +106,16 @@ export function Menu({ items, label = 'Options', trigger, triggerClass }: MenuPr
   );
   return (
     <>
-      <button ref={triggerRef} type="button" class={`menu-trigger${triggerClass ? ` ${triggerClass}` : ''}`} title={label} aria-label={label} aria-haspopup="menu" aria-expanded={open !== null} onClick={toggle}>
+      <button
+        ref={triggerRef}
+        type="button"
+        class={`menu-trigger${triggerClass ? ` ${triggerClass}` : ''}`}
+        title={label}
+        aria-label={label}
+        aria-haspopup="menu"
+        aria-expanded={open !== null}
+        onClick={toggle}
+      >
         {trigger ?? <EllipsisVertical size={20} />}
       </button>
       {open && createPortal(popup, document.body)}

@@ -58,7 +58,10 @@ describe('Overlays', () => {
     installFakeHost();
     render(<Overlays />);
     let answer: Promise<boolean> = Promise.resolve(!expected);
-    act(() => void (answer = confirmAction({ title: 'Delete item', body: 'Sure?', confirmLabel: 'Delete', danger: true })));
+    act(
+      () =>
+        void (answer = confirmAction({ title: 'Delete item', body: 'Sure?', confirmLabel: 'Delete', danger: true })),
+    );
     await screen.findByText('Sure?');
     act2();
     expect(await answer).toBe(expected);

@@ -41,7 +41,11 @@ export function ConfirmDialog() {
           <Button variant="secondary" onClick={cancel}>
             Cancel
           </Button>
-          <Button variant="primary" class={request?.danger ? 'btn-danger-filled' : undefined} onClick={() => request?.answer(true)}>
+          <Button
+            variant="primary"
+            class={request?.danger ? 'btn-danger-filled' : undefined}
+            onClick={() => request?.answer(true)}
+          >
             {request?.confirmLabel ?? 'Yes'}
           </Button>
         </>
@@ -102,7 +106,14 @@ export function MasterPasswordDialog() {
     >
       <form onSubmit={(event) => void submit(event)}>
         <p class="dialog-body-text">{request?.body}</p>
-        <SecretField label="Master password" value={password} onInput={setPassword} error={error} inputRef={inputRef} autoFocus />
+        <SecretField
+          label="Master password"
+          value={password}
+          onInput={setPassword}
+          error={error}
+          inputRef={inputRef}
+          autoFocus
+        />
       </form>
     </Dialog>
   );

@@ -24,7 +24,9 @@ export function PasswordText({ value }: { value: string }) {
   return (
     <span class="password-text">
       {runsOf(value).map((run, index) =>
-        run.kind === 'letter' ? run.text : (
+        run.kind === 'letter' ? (
+          run.text
+        ) : (
           <span key={index} class={run.kind === 'digit' ? 'pw-num' : 'pw-special'}>
             {run.text}
           </span>

@@ -5,7 +5,15 @@ import { ArrowLeft } from 'lucide-preact';
 import { IconButton } from './Button';
 import './ScreenHeader.css';
 
-export function ScreenHeader({ title, onBack, actions }: { title: string; onBack?: () => void; actions?: ComponentChildren }) {
+export function ScreenHeader({
+  title,
+  onBack,
+  actions,
+}: {
+  title: string;
+  onBack?: () => void;
+  actions?: ComponentChildren;
+}) {
   return (
     <header class="screen-header">
       {onBack && <IconButton label="Back" icon={<ArrowLeft size={20} />} onClick={onBack} />}

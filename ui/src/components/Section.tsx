@@ -3,7 +3,15 @@ import type { ComponentChildren } from 'preact';
 
 import './Section.css';
 
-export function Section({ title, action, children }: { title: string; action?: ComponentChildren; children: ComponentChildren }) {
+export function Section({
+  title,
+  action,
+  children,
+}: {
+  title: string;
+  action?: ComponentChildren;
+  children: ComponentChildren;
+}) {
   return (
     <section class="section" aria-label={title}>
       <div class="section-head">

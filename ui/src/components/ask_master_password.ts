@@ -13,7 +13,10 @@ interface PendingPassword {
 export const pendingPassword = signal<PendingPassword | null>(null);
 
 // The verified master password, or null when the user cancelled (or no account is active).
-export function askMasterPassword(title = DEFAULT_REPROMPT_TITLE, body = DEFAULT_REPROMPT_BODY): Promise<string | null> {
+export function askMasterPassword(
+  title = DEFAULT_REPROMPT_TITLE,
+  body = DEFAULT_REPROMPT_BODY,
+): Promise<string | null> {
   pendingPassword.value?.answer(null);
   return new Promise((resolve) => {
     const pending: PendingPassword = {

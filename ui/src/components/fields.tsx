@@ -82,7 +82,15 @@ export function SecretField({ extraTrailing, autoComplete, ...props }: SecretFie
   );
 }
 
-export function CheckboxField({ label, checked, onChange }: { label: string; checked: boolean; onChange: (checked: boolean) => void }) {
+export function CheckboxField({
+  label,
+  checked,
+  onChange,
+}: {
+  label: string;
+  checked: boolean;
+  onChange: (checked: boolean) => void;
+}) {
   return (
     <label class="checkbox-field">
       <input type="checkbox" checked={checked} onChange={(event) => onChange(event.currentTarget.checked)} />
@@ -96,7 +104,13 @@ export interface SelectOption {
   label: string;
 }
 
-export function SelectField(props: { label: string; value: string; options: SelectOption[]; onChange: (value: string) => void; hint?: string }) {
+export function SelectField(props: {
+  label: string;
+  value: string;
+  options: SelectOption[];
+  onChange: (value: string) => void;
+  hint?: string;
+}) {
   const [id] = useState(() => `field-${++fieldCounter}`);
   return (
     <div class="field">
@@ -115,7 +129,13 @@ export function SelectField(props: { label: string; value: string; options: Sele
   );
 }
 
-export function Banner({ tone, children }: { tone: 'info' | 'warning' | 'danger' | 'success'; children: ComponentChildren }) {
+export function Banner({
+  tone,
+  children,
+}: {
+  tone: 'info' | 'warning' | 'danger' | 'success';
+  children: ComponentChildren;
+}) {
   return (
     <div class={`banner banner-${tone}`} role={tone === 'danger' ? 'alert' : 'status'}>
       {children}

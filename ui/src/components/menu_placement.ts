@@ -22,7 +22,12 @@ export interface MenuPlacement {
   right?: number;
 }
 
-export function placeMenu(trigger: TriggerBox, itemCount: number, windowWidth: number, windowHeight: number): MenuPlacement {
+export function placeMenu(
+  trigger: TriggerBox,
+  itemCount: number,
+  windowWidth: number,
+  windowHeight: number,
+): MenuPlacement {
   const opensUp = trigger.bottom + MENU_ITEM_HEIGHT * itemCount + BOTTOM_ROOM > windowHeight;
   const vertical = opensUp ? { bottom: windowHeight - trigger.top + GAP } : { top: trigger.bottom + GAP };
   const horizontal =

@@ -10,8 +10,21 @@ import { currentPath, navigate } from './routing';
 function Emblem() {
   return (
     <svg class="rail-logo" viewBox="0 0 64 64" aria-hidden="true">
-      <path d="M32 12 48 18v12c0 11-7 19-16 22-9-3-16-11-16-22V18z" fill="none" stroke="#81ff45" stroke-width="4" stroke-linejoin="round" />
-      <path d="m25 32 5 5 10-11" fill="none" stroke="#fff" stroke-width="4" stroke-linecap="round" stroke-linejoin="round" />
+      <path
+        d="M32 12 48 18v12c0 11-7 19-16 22-9-3-16-11-16-22V18z"
+        fill="none"
+        stroke="#81ff45"
+        stroke-width="4"
+        stroke-linejoin="round"
+      />
+      <path
+        d="m25 32 5 5 10-11"
+        fill="none"
+        stroke="#fff"
+        stroke-width="4"
+        stroke-linecap="round"
+        stroke-linejoin="round"
+      />
     </svg>
   );
 }

@@ -10,13 +10,18 @@ import { VaultItemRow } from './VaultItemRow';
 const trashed = '2025-01-01T00:00:00.000Z';
 
 function draw(overrides: Partial<VaultRow>) {
-  return render(<VaultItemRow row={testRow(overrides)} organizationName={null} selected={false} top={0} chipAlways={false} />);
+  return render(
+    <VaultItemRow row={testRow(overrides)} organizationName={null} selected={false} top={0} chipAlways={false} />,
+  );
 }
 
 describe('VaultItemRow', () => {
   beforeEach(() => {
     settings.value = { theme: 'light', vaultTimeout: 15, showIcons: true, showTotpOnList: true };
-    installFakeHost({ totp_codes: (args) => Object.fromEntries((args.ids as string[]).map((id) => [id, { code: '123456', period: 30, remaining: 20 }])) });
+    installFakeHost({
+      totp_codes: (args) =>
+        Object.fromEntries((args.ids as string[]).map((id) => [id, { code: '123456', period: 30, remaining: 20 }])),
+    });
   });
   afterEach(() => {
     cleanup();

@@ -75,10 +75,20 @@ function ItemRow({ row, organizationName, selected, top, chipAlways }: VaultItem
           </div>
         )}
       </div>
-      <div class="vault-row-actions" onClick={(event) => event.stopPropagation()} onKeyDown={(event) => event.stopPropagation()}>
+      <div
+        class="vault-row-actions"
+        onClick={(event) => event.stopPropagation()}
+        onKeyDown={(event) => event.stopPropagation()}
+      >
         {showsCodeChip(row) && <TotpChip itemId={row.id} always={chipAlways} />}
         {showsCopyPassword(row) && (
-          <button type="button" class="icon-btn vault-row-copy" title="Copy password" aria-label="Copy password" onClick={() => void actions.copyPassword()}>
+          <button
+            type="button"
+            class="icon-btn vault-row-copy"
+            title="Copy password"
+            aria-label="Copy password"
+            onClick={() => void actions.copyPassword()}
+          >
             <KeyRound size={18} />
           </button>
         )}

@@ -21,7 +21,11 @@ export interface VaultListProps {
 }
 
 // The owner badge shows in the scope "all" when the user belongs to an organisation.
-export function badgeName(sidebar: VaultSidebarAnswer | null, scope: string, organizationId: string | null): string | null {
+export function badgeName(
+  sidebar: VaultSidebarAnswer | null,
+  scope: string,
+  organizationId: string | null,
+): string | null {
   if (!sidebar || organizationId === null || scope !== 'all' || sidebar.organizations.length === 0) return null;
   return sidebar.organizations.find((organization) => organization.id === organizationId)?.name ?? 'Organization';
 }
@@ -70,7 +74,9 @@ export function VaultList({ address, sidebar, openItemId, onAnswer, renderAround
     const element = scroller.current;
     if (!element) return;
     const next = { question: currentQuestion.current, top: element.scrollTop, height: element.clientHeight || 800 };
-    setView((held) => (held.question === next.question && held.top === next.top && held.height === next.height ? held : next));
+    setView((held) =>
+      held.question === next.question && held.top === next.top && held.height === next.height ? held : next,
+    );
   };
   useLayoutEffect(measure, []);
   useEffect(() => {
@@ -96,7 +102,12 @@ export function VaultList({ address, sidebar, openItemId, onAnswer, renderAround
         {answer?.total === 0 ? (
           around.empty
         ) : (
-          <div class="vault-rows" role="list" aria-label={answer?.title} style={{ height: (answer?.total ?? 0) * ROW_HEIGHT }}>
+          <div
+            class="vault-rows"
+            role="list"
+            aria-label={answer?.title}
+            style={{ height: (answer?.total ?? 0) * ROW_HEIGHT }}
+          >
             {rows}
           </div>
         )}

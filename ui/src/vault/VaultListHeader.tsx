@@ -1,6 +1,17 @@
 // Above the list: Back, the title, Sync, Edit folder, the New menus, the Switch vault menu, the
 // account menu in narrow windows, and the search box.
-import { ArrowLeft, Building2, FolderClosed, Pencil, Plus, RefreshCw, Search, UserRound, Vault, X } from 'lucide-preact';
+import {
+  ArrowLeft,
+  Building2,
+  FolderClosed,
+  Pencil,
+  Plus,
+  RefreshCw,
+  Search,
+  UserRound,
+  Vault,
+  X,
+} from 'lucide-preact';
 
 import { AccountMenu } from '../accounts/AccountMenu';
 import { invoke } from '../bridge/invoke';
@@ -26,7 +37,11 @@ export function searchPlaceholder(filter: string | null, filterTitle: string): s
   return filter === null ? 'Search vault' : `Search ${filterTitle.toLowerCase()}`;
 }
 
-function newMenuItems(address: VaultAddress, sidebar: VaultSidebarAnswer | null, openFolderDialog: () => void): MenuItem[] {
+function newMenuItems(
+  address: VaultAddress,
+  sidebar: VaultSidebarAnswer | null,
+  openFolderDialog: () => void,
+): MenuItem[] {
   const organizationIds = sidebar?.organizations.map((organization) => organization.id) ?? [];
   return [
     ...cipherTypeOrder.map((type) => ({
@@ -90,16 +105,38 @@ export function VaultListHeader({ address, list, sidebar, openFolderDialog }: Va
         <h1 class="vault-title">{list?.title ?? ''}</h1>
         <div class="vault-header-actions">
           {narrowSidebar && sidebar && sidebar.organizations.length > 0 && <SwitchVaultMenu sidebar={sidebar} />}
-          <button type="button" class={`icon-btn${syncing.value ? ' spinning' : ''}`} title="Sync" aria-label="Sync" onClick={sync}>
+          <button
+            type="button"
+            class={`icon-btn${syncing.value ? ' spinning' : ''}`}
+            title="Sync"
+            aria-label="Sync"
+            onClick={sync}
+          >
             <RefreshCw size={18} />
           </button>
           {folder && (
-            <button type="button" class="icon-btn" title="Edit folder" aria-label="Edit folder" onClick={() => openFolderDialog(folder)}>
+            <button
+              type="button"
+              class="icon-btn"
+              title="Edit folder"
+              aria-label="Edit folder"
+              onClick={() => openFolderDialog(folder)}
+            >
               <Pencil size={18} />
             </button>
           )}
           {wide ? (
-            <Menu label="New item" items={newItems} triggerClass="new-item-trigger" trigger={<><Plus size={18} aria-hidden="true" /><span>New</span></>} />
+            <Menu
+              label="New item"
+              items={newItems}
+              triggerClass="new-item-trigger"
+              trigger={
+                <>
+                  <Plus size={18} aria-hidden="true" />
+                  <span>New</span>
+                </>
+              }
+            />
           ) : (
             <AccountMenu size={32} />
           )}
@@ -119,14 +156,25 @@ export function VaultListHeader({ address, list, sidebar, openFolderDialog }: Va
           onInput={(event) => writeSearch(event.currentTarget.value)}
         />
         {address.search && (
-          <button type="button" class="icon-btn" title="Clear search" aria-label="Clear search" onClick={() => writeSearch('')}>
+          <button
+            type="button"
+            class="icon-btn"
+            title="Clear search"
+            aria-label="Clear search"
+            onClick={() => writeSearch('')}
+          >
             <X size={16} />
           </button>
         )}
       </div>
       {!wide && address.filter !== 'trash' && (
         <div class="vault-fab">
-          <Menu label="New" items={newItems} triggerClass="fab-trigger" trigger={<Plus size={24} aria-hidden="true" />} />
+          <Menu
+            label="New"
+            items={newItems}
+            triggerClass="fab-trigger"
+            trigger={<Plus size={24} aria-hidden="true" />}
+          />
         </div>
       )}
     </header>

@@ -1,7 +1,17 @@
 // The narrow windows' start page (no filter, no search): favourites, then sections leading to
 // the filters, each with its count.
 import type { ComponentChildren } from 'preact';
-import { Building2, ChevronRight, FolderClosed, FolderOpen, Layers, ShieldCheck, Timer, Trash2, UserRound } from 'lucide-preact';
+import {
+  Building2,
+  ChevronRight,
+  FolderClosed,
+  FolderOpen,
+  Layers,
+  ShieldCheck,
+  Timer,
+  Trash2,
+  UserRound,
+} from 'lucide-preact';
 
 import { EmptyState } from '../components/EmptyState';
 import { syncing } from '../store/store_mirror';
@@ -25,7 +35,13 @@ function OverviewSection({ title, children }: { title: string; children: Compone
   );
 }
 
-function OverviewRow(props: { icon: ComponentChildren; title: string; subtitle?: string; count: number; onClick: () => void }) {
+function OverviewRow(props: {
+  icon: ComponentChildren;
+  title: string;
+  subtitle?: string;
+  count: number;
+  onClick: () => void;
+}) {
   return (
     <button type="button" class="overview-row" onClick={props.onClick}>
       {props.icon}
@@ -39,22 +55,41 @@ function OverviewRow(props: { icon: ComponentChildren; title: string; subtitle?:
   );
 }
 
-function Favorites({ address, sidebar, openItemId }: { address: VaultAddress; sidebar: VaultSidebarAnswer; openItemId: string | null }) {
+function Favorites({
+  address,
+  sidebar,
+  openItemId,
+}: {
+  address: VaultAddress;
+  sidebar: VaultSidebarAnswer;
+  openItemId: string | null;
+}) {
   const favorites = useShortList(address, 'favorites', FAVORITES_SHOWN);
   if (!favorites || favorites.total === 0) return null;
   return (
     <OverviewSection title={`Favorites (${favorites.total})`}>
       <div class="vault-rows" role="list" aria-label="Favorites" style={{ height: favorites.rows.length * ROW_HEIGHT }}>
-        {favorites.rows.map((row, position) => listedRow(row, position, { sidebar, scope: sidebar.scope, filter: 'favorites', openItemId }))}
+        {favorites.rows.map((row, position) =>
+          listedRow(row, position, { sidebar, scope: sidebar.scope, filter: 'favorites', openItemId }),
+        )}
       </div>
     </OverviewSection>
   );
 }
 
-export function VaultOverview({ address, sidebar, openItemId }: { address: VaultAddress; sidebar: VaultSidebarAnswer; openItemId: string | null }) {
+export function VaultOverview({
+  address,
+  sidebar,
+  openItemId,
+}: {
+  address: VaultAddress;
+  sidebar: VaultSidebarAnswer;
+  openItemId: string | null;
+}) {
   const { counts, scope } = sidebar;
   const icon = (Glyph: typeof Layers) => <Glyph size={20} aria-hidden="true" />;
-  const organizationName = (id: string) => sidebar.organizations.find((organization) => organization.id === id)?.name ?? 'Organization';
+  const organizationName = (id: string) =>
+    sidebar.organizations.find((organization) => organization.id === id)?.name ?? 'Organization';
   const groups = collectionGroups(sidebar);
   const collectionCount = groups.reduce((sum, group) => sum + group.collections.length, 0);
   return (
@@ -69,7 +104,12 @@ export function VaultOverview({ address, sidebar, openItemId }: { address: Vault
       {counts.favorites > 0 && <Favorites address={address} sidebar={sidebar} openItemId={openItemId} />}
       {counts.verificationCodes > 0 && (
         <OverviewSection title="Verification codes">
-          <OverviewRow icon={icon(Timer)} title="Verification codes" count={counts.verificationCodes} onClick={() => chooseFilter('totp')} />
+          <OverviewRow
+            icon={icon(Timer)}
+            title="Verification codes"
+            count={counts.verificationCodes}
+            onClick={() => chooseFilter('totp')}
+          />
         </OverviewSection>
       )}
       <OverviewSection title="Types">
@@ -85,7 +125,12 @@ export function VaultOverview({ address, sidebar, openItemId }: { address: Vault
       </OverviewSection>
       {scope === 'all' && sidebar.organizations.length > 0 && (
         <OverviewSection title="Vaults">
-          <OverviewRow icon={icon(UserRound)} title="My vault" count={counts.vaults.mine} onClick={() => chooseScope('mine')} />
+          <OverviewRow
+            icon={icon(UserRound)}
+            title="My vault"
+            count={counts.vaults.mine}
+            onClick={() => chooseScope('mine')}
+          />
           {sidebar.organizations.map((organization) => (
             <OverviewRow
               key={organization.id}
@@ -108,7 +153,12 @@ export function VaultOverview({ address, sidebar, openItemId }: { address: Vault
               onClick={() => chooseFilter(`folder:${folder.id}`)}
             />
           ))}
-          <OverviewRow icon={icon(FolderOpen)} title="No folder" count={counts.noFolder} onClick={() => chooseFilter('folder:none')} />
+          <OverviewRow
+            icon={icon(FolderOpen)}
+            title="No folder"
+            count={counts.noFolder}
+            onClick={() => chooseFilter('folder:none')}
+          />
         </OverviewSection>
       )}
       {collectionCount > 0 && (
@@ -119,7 +169,11 @@ export function VaultOverview({ address, sidebar, openItemId }: { address: Vault
                 key={collection.id}
                 icon={icon(Layers)}
                 title={collection.name}
-                subtitle={scope === 'all' && sidebar.organizations.length > 1 ? organizationName(collection.organizationId) : undefined}
+                subtitle={
+                  scope === 'all' && sidebar.organizations.length > 1
+                    ? organizationName(collection.organizationId)
+                    : undefined
+                }
                 count={counts.collections[collection.id] ?? 0}
                 onClick={() => chooseFilter(`collection:${collection.id}`)}
               />

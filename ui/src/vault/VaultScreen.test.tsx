@@ -44,7 +44,12 @@ const rows = [
 function listFor(args: Record<string, unknown>): VaultListAnswer {
   const filter = typeof args.filter === 'string' && !args.filter.startsWith('shelf') ? args.filter : null;
   const trash = filter === 'trash';
-  const listed = args.search === 'nothing' ? [] : trash ? [testRow({ id: 'old', name: 'Old Forum', deletedDate: '2025-01-01' })] : rows;
+  const listed =
+    args.search === 'nothing'
+      ? []
+      : trash
+        ? [testRow({ id: 'old', name: 'Old Forum', deletedDate: '2025-01-01' })]
+        : rows;
   const offset = Number(args.offset);
   return {
     total: listed.length,
@@ -89,7 +94,8 @@ describe('VaultScreen', () => {
   it('shows every sidebar section with counts and highlights "All items" without a filter', async () => {
     await open('/vault');
     const sidebar = screen.getByRole('navigation', { name: 'Filters' });
-    for (const heading of ['Vaults', 'Types', 'Folders', 'Collections · Acme Co']) expect(within(sidebar).getByText(heading)).toBeTruthy();
+    for (const heading of ['Vaults', 'Types', 'Folders', 'Collections · Acme Co'])
+      expect(within(sidebar).getByText(heading)).toBeTruthy();
     const allItems = within(sidebar).getByText('All items').closest('button');
     expect(allItems?.getAttribute('aria-current')).toBe('true');
     expect(allItems?.textContent).toBe('All items3');
@@ -118,7 +124,9 @@ describe('VaultScreen', () => {
     await open('/vault?v=org-gone&f=shelf:2');
     const sidebar = screen.getByRole('navigation', { name: 'Filters' });
     expect(within(sidebar).getByText('All vaults').closest('button')?.getAttribute('aria-current')).toBe('true');
-    await waitFor(() => expect(within(sidebar).getByText('All items').closest('button')?.getAttribute('aria-current')).toBe('true'));
+    await waitFor(() =>
+      expect(within(sidebar).getByText('All items').closest('button')?.getAttribute('aria-current')).toBe('true'),
+    );
     expect((screen.getByRole('searchbox') as HTMLInputElement).placeholder).toBe('Search vault');
   });
 
@@ -129,12 +137,16 @@ describe('VaultScreen', () => {
     expect(screen.getByTitle('Owned by Acme Co').textContent).toBe('Acme Co');
     fireEvent.click(screen.getByText('GitHub'));
     await waitFor(() => expect(window.location.hash).toBe('#/vault/gh?f=favorites'));
-    await waitFor(() => expect(screen.getByText('GitHub').closest('[role=listitem]')?.getAttribute('aria-current')).toBe('true'));
+    await waitFor(() =>
+      expect(screen.getByText('GitHub').closest('[role=listitem]')?.getAttribute('aria-current')).toBe('true'),
+    );
   });
 
   it('heads the trash with its note and shows the empty states', async () => {
     await open('/vault?f=trash');
-    expect(screen.getByText('Items that have been in trash more than 30 days will be automatically deleted.')).toBeTruthy();
+    expect(
+      screen.getByText('Items that have been in trash more than 30 days will be automatically deleted.'),
+    ).toBeTruthy();
     expect(screen.getByText('Old Forum')).toBeTruthy();
     cleanup();
     await open('/vault?f=trash&q=nothing');
@@ -154,7 +166,15 @@ describe('VaultScreen', () => {
   it('below 1024 pixels shows the overview, a Back button with a filter and the switch menu', async () => {
     await open('/vault', 900);
     expect(screen.queryByRole('navigation', { name: 'Filters' })).toBeNull();
-    for (const title of ['Favorites (2)', 'Verification codes', 'Types', 'Vaults', 'Folders (2)', 'Collections (1)', 'Trash']) {
+    for (const title of [
+      'Favorites (2)',
+      'Verification codes',
+      'Types',
+      'Vaults',
+      'Folders (2)',
+      'Collections (1)',
+      'Trash',
+    ]) {
       await waitFor(() => expect(screen.getAllByText(title).length).toBeGreaterThan(0));
     }
     expect(screen.getByTitle('Switch vault').textContent).toBe('All vaults');

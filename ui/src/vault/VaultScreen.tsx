@@ -38,7 +38,11 @@ function headingOf(answer: VaultListAnswer): ListHeading {
 }
 
 function keepHeading(held: ListHeading | null, answer: VaultListAnswer): ListHeading {
-  const same = held !== null && held.filter === answer.filter && held.title === answer.title && held.filterTitle === answer.filterTitle;
+  const same =
+    held !== null &&
+    held.filter === answer.filter &&
+    held.title === answer.title &&
+    held.filterTitle === answer.filterTitle;
   return same ? held : headingOf(answer);
 }
 
@@ -50,12 +54,23 @@ function listSurroundings(answer: VaultListAnswer, address: VaultAddress) {
   if (answer.filter === 'trash') {
     return {
       before: <p class="trash-note">Items that have been in trash more than 30 days will be automatically deleted.</p>,
-      empty: address.search ? noMatches : (
-        <EmptyState title="No items in trash" body="Items you delete will appear here and be permanently deleted after 30 days." />
+      empty: address.search ? (
+        noMatches
+      ) : (
+        <EmptyState
+          title="No items in trash"
+          body="Items you delete will appear here and be permanently deleted after 30 days."
+        />
       ),
     };
   }
-  return { empty: address.search ? noMatches : <EmptyState icon={<ListChecks size={40} aria-hidden="true" />} title="There are no items to list" /> };
+  return {
+    empty: address.search ? (
+      noMatches
+    ) : (
+      <EmptyState icon={<ListChecks size={40} aria-hidden="true" />} title="There are no items to list" />
+    ),
+  };
 }
 
 const noMatches = <EmptyState title="No matching items" body="Try a different search term." />;
@@ -100,7 +115,8 @@ export function VaultScreen() {
   const openNewFolder = useCallback(() => setFolderDialog({}), []);
   const closeFolderDialog = (deleted: boolean) => {
     setFolderDialog(null);
-    if (deleted && folderDialog?.folder && filterFolderId(address.filter) === folderDialog.folder.id) chooseFilter(null);
+    if (deleted && folderDialog?.folder && filterFolderId(address.filter) === folderDialog.folder.id)
+      chooseFilter(null);
   };
 
   return (

@@ -2,7 +2,19 @@
 // collections, the organisations link and the trash, each with its count.
 import type { ComponentChildren } from 'preact';
 import { memo } from 'preact/compat';
-import { Building2, FolderClosed, FolderOpen, FolderPlus, Layers, Settings2, Star, Timer, Trash2, UserRound, Vault } from 'lucide-preact';
+import {
+  Building2,
+  FolderClosed,
+  FolderOpen,
+  FolderPlus,
+  Layers,
+  Settings2,
+  Star,
+  Timer,
+  Trash2,
+  UserRound,
+  Vault,
+} from 'lucide-preact';
 
 import { Spinner } from '../shell/components/Spinner';
 import { navigate } from '../shell/routing';
@@ -28,7 +40,12 @@ interface EntryProps {
 
 function Entry({ label, icon, count, active, onClick }: EntryProps) {
   return (
-    <button type="button" class={`sidebar-entry${active ? ' active' : ''}`} aria-current={active ? 'true' : undefined} onClick={onClick}>
+    <button
+      type="button"
+      class={`sidebar-entry${active ? ' active' : ''}`}
+      aria-current={active ? 'true' : undefined}
+      onClick={onClick}
+    >
       {icon}
       <span class="sidebar-entry-label">{label}</span>
       {count !== undefined && <span class="sidebar-count">{count}</span>}
@@ -54,7 +71,13 @@ export const VaultSidebar = memo(Sidebar);
 
 function Sidebar({ sidebar, filter, onNewFolder }: VaultSidebarProps) {
   const { counts, scope } = sidebar;
-  const filterEntry = (text: string, label: string, icon: ComponentChildren, count: number, alsoWithoutFilter = false) => (
+  const filterEntry = (
+    text: string,
+    label: string,
+    icon: ComponentChildren,
+    count: number,
+    alsoWithoutFilter = false,
+  ) => (
     <Entry
       key={text}
       label={label}
@@ -65,7 +88,14 @@ function Sidebar({ sidebar, filter, onNewFolder }: VaultSidebarProps) {
     />
   );
   const scopeEntry = (id: string, label: string, icon: ComponentChildren, count: number) => (
-    <Entry key={`scope-${id}`} label={label} icon={icon} count={count} active={scope === id} onClick={() => chooseScope(id)} />
+    <Entry
+      key={`scope-${id}`}
+      label={label}
+      icon={icon}
+      count={count}
+      active={scope === id}
+      onClick={() => chooseScope(id)}
+    />
   );
   const hasOrganizations = sidebar.organizations.length > 0;
   const icon = (Glyph: typeof Star) => <Glyph size={18} aria-hidden="true" />;
@@ -82,7 +112,12 @@ function Sidebar({ sidebar, filter, onNewFolder }: VaultSidebarProps) {
           {scopeEntry('all', 'All vaults', icon(Vault), counts.vaults.all)}
           {scopeEntry('mine', 'My vault', icon(UserRound), counts.vaults.mine)}
           {sidebar.organizations.map((organization) =>
-            scopeEntry(organization.id, organization.name, icon(Building2), counts.vaults.organizations[organization.id] ?? 0),
+            scopeEntry(
+              organization.id,
+              organization.name,
+              icon(Building2),
+              counts.vaults.organizations[organization.id] ?? 0,
+            ),
           )}
         </div>
       )}
@@ -94,18 +129,31 @@ function Sidebar({ sidebar, filter, onNewFolder }: VaultSidebarProps) {
       <div class="sidebar-group">
         <h3 class="sidebar-heading">Types</h3>
         {cipherTypeOrder.map((type) =>
-          filterEntry(`type:${type.type}`, type.plural, <type.icon size={18} aria-hidden="true" />, counts.types[String(type.type)] ?? 0),
+          filterEntry(
+            `type:${type.type}`,
+            type.plural,
+            <type.icon size={18} aria-hidden="true" />,
+            counts.types[String(type.type)] ?? 0,
+          ),
         )}
       </div>
       {(scope === 'all' || scope === 'mine') && (
         <div class="sidebar-group">
           <div class="sidebar-heading-row">
             <h3 class="sidebar-heading">Folders</h3>
-            <button type="button" class="icon-btn sidebar-add" title="New folder" aria-label="New folder" onClick={onNewFolder}>
+            <button
+              type="button"
+              class="icon-btn sidebar-add"
+              title="New folder"
+              aria-label="New folder"
+              onClick={onNewFolder}
+            >
               <FolderPlus size={16} />
             </button>
           </div>
-          {sidebar.folders.map((folder) => filterEntry(`folder:${folder.id}`, folder.name, icon(FolderClosed), counts.folders[folder.id] ?? 0))}
+          {sidebar.folders.map((folder) =>
+            filterEntry(`folder:${folder.id}`, folder.name, icon(FolderClosed), counts.folders[folder.id] ?? 0),
+          )}
           {filterEntry('folder:none', 'No folder', icon(FolderOpen), counts.noFolder)}
         </div>
       )}
@@ -113,7 +161,12 @@ function Sidebar({ sidebar, filter, onNewFolder }: VaultSidebarProps) {
         <div class="sidebar-group" key={`collections-${organization.id}`}>
           <h3 class="sidebar-heading">{`Collections · ${organization.name}`}</h3>
           {collections.map((collection) =>
-            filterEntry(`collection:${collection.id}`, collection.name, icon(Layers), counts.collections[collection.id] ?? 0),
+            filterEntry(
+              `collection:${collection.id}`,
+              collection.name,
+              icon(Layers),
+              counts.collections[collection.id] ?? 0,
+            ),
           )}
         </div>
       ))}

@@ -16,7 +16,13 @@ export const cipherTypeOrder: readonly CipherTypeLabels[] = [
   { type: CipherType.Login, label: 'Login', lowerCaseLabel: 'login', plural: 'Logins', icon: Globe },
   { type: CipherType.Card, label: 'Card', lowerCaseLabel: 'card', plural: 'Cards', icon: CreditCard },
   { type: CipherType.Identity, label: 'Identity', lowerCaseLabel: 'identity', plural: 'Identities', icon: IdCard },
-  { type: CipherType.SecureNote, label: 'Secure note', lowerCaseLabel: 'note', plural: 'Secure notes', icon: StickyNote },
+  {
+    type: CipherType.SecureNote,
+    label: 'Secure note',
+    lowerCaseLabel: 'note',
+    plural: 'Secure notes',
+    icon: StickyNote,
+  },
   { type: CipherType.SshKey, label: 'SSH key', lowerCaseLabel: 'SSH key', plural: 'SSH keys', icon: Terminal },
 ];
 

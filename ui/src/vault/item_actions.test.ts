@@ -56,7 +56,7 @@ describe('itemActions', () => {
     const again = actions.copyPassword();
     await answerPrompt('master');
     await again;
-    await actions.copyVerificationCode();  // remembered: no second prompt
+    await actions.copyVerificationCode(); // remembered: no second prompt
     expect(host.callsOf('item_copy').map((call) => call.field)).toEqual(['username', 'password', 'totp']);
   });
 

@@ -58,11 +58,9 @@ const removal = {
 };
 
 export function itemActions(item: ItemFacts): ItemActions {
-  const gated =
-    (action: () => Promise<unknown> | void) =>
-    async (): Promise<void> => {
-      if (await repromptGate(item)) await action();
-    };
+  const gated = (action: () => Promise<unknown> | void) => async (): Promise<void> => {
+    if (await repromptGate(item)) await action();
+  };
   const copy = (field: CopyField) => () => run(() => invoke('item_copy', { id: item.id, field })).then(() => {});
   const open = (path: string, extra?: Record<string, string>) => () => navigate(withCurrentQuery(path, extra));
 
@@ -86,7 +84,12 @@ export function itemActions(item: ItemFacts): ItemActions {
       if (!(await repromptGate(item))) return false;
       const permanent = inTrash(item);
       const texts = permanent ? removal.permanent : removal.trash;
-      const confirmed = await confirmAction({ title: texts.title, body: texts.body, confirmLabel: 'Delete', danger: true });
+      const confirmed = await confirmAction({
+        title: texts.title,
+        body: texts.body,
+        confirmLabel: 'Delete',
+        danger: true,
+      });
       if (!confirmed) return false;
       return run(async () => {
         await invoke('item_delete', { id: item.id, permanent });

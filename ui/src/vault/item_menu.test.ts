@@ -19,7 +19,16 @@ describe('itemMenu', () => {
     [
       'a full login, in order',
       { hasTotp: true, launchUri: 'github.com', hasNotes: true },
-      ['Copy username', 'Copy password', 'Copy verification code', 'Launch website', 'Favorite', 'Edit', 'Clone', 'Delete'],
+      [
+        'Copy username',
+        'Copy password',
+        'Copy verification code',
+        'Launch website',
+        'Favorite',
+        'Edit',
+        'Clone',
+        'Delete',
+      ],
     ],
     [
       'a favourite organisation login whose password is hidden',
@@ -36,11 +45,7 @@ describe('itemMenu', () => {
       { type: CipherType.SecureNote, hasUsername: false, hasPassword: false, hasNotes: true },
       ['Copy note', 'Favorite', 'Edit', 'Clone', 'Delete'],
     ],
-    [
-      'an item that may not be edited',
-      { edit: false, hasPassword: false },
-      ['Copy username', 'Favorite', 'Clone'],
-    ],
+    ['an item that may not be edited', { edit: false, hasPassword: false }, ['Copy username', 'Favorite', 'Clone']],
     [
       'a login in the trash',
       { deletedDate: trashed, hasTotp: true, favorite: true, launchUri: 'github.com' },

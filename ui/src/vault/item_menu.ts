@@ -21,7 +21,13 @@ const icon = (component: typeof Copy) => createElement(component, { size: 18, 'a
 
 export function itemMenu(item: ItemFacts, actions: ItemActions): MenuItem[] {
   const trash = inTrash(item);
-  const entry = (label: string, glyph: typeof Copy, action: () => unknown, hidden: boolean, danger = false): MenuItem => ({
+  const entry = (
+    label: string,
+    glyph: typeof Copy,
+    action: () => unknown,
+    hidden: boolean,
+    danger = false,
+  ): MenuItem => ({
     label,
     icon: icon(glyph),
     action: () => void action(),
@@ -31,7 +37,12 @@ export function itemMenu(item: ItemFacts, actions: ItemActions): MenuItem[] {
   return [
     entry('Copy username', Copy, actions.copyUsername, trash || !item.hasUsername),
     entry('Copy password', KeyRound, actions.copyPassword, trash || !item.hasPassword || !item.viewPassword),
-    entry('Copy verification code', Timer, actions.copyVerificationCode, trash || item.type !== CipherType.Login || !item.hasTotp),
+    entry(
+      'Copy verification code',
+      Timer,
+      actions.copyVerificationCode,
+      trash || item.type !== CipherType.Login || !item.hasTotp,
+    ),
     entry('Copy number', Copy, actions.copyNumber, trash || !item.hasCardNumber),
     entry('Copy security code', Copy, actions.copySecurityCode, trash || !item.hasCardCode),
     entry('Copy note', Copy, actions.copyNote, trash || item.type !== CipherType.SecureNote || !item.hasNotes),

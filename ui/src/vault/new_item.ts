@@ -3,7 +3,11 @@ import type { VaultAddress } from './vault_address';
 
 // The extra parameters of /vault/new: the filter's folder, else the filter's collection, else
 // the organisation of the filter or of the scope.
-export function newItemPresets(address: VaultAddress, organizationIds: readonly string[], type: number): Record<string, string> {
+export function newItemPresets(
+  address: VaultAddress,
+  organizationIds: readonly string[],
+  type: number,
+): Record<string, string> {
   const presets: Record<string, string> = { type: String(type) };
   const [kind, id] = splitFilter(address.filter);
   const folderId = filterFolderId(address.filter);

@@ -3,7 +3,7 @@
 import { currentLocation, navigate, replaceInPlace } from '../shell/routing';
 
 export interface VaultAddress {
-  scope: string;  // "all" when absent
+  scope: string; // "all" when absent
   filter: string | null;
   search: string;
 }

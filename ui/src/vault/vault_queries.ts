@@ -16,7 +16,7 @@ function useLatestAnswer<T>(ask: () => Promise<T> | null, keys: unknown[]): T | 
     const ticket = ++asked.current;
     ask()
       ?.then((result) => ticket === asked.current && setAnswer(result))
-      .catch(() => {});  // locked meanwhile: the route group changes anyway
+      .catch(() => {}); // locked meanwhile: the route group changes anyway
   }, keys);
   return answer;
 }
@@ -69,7 +69,9 @@ export function useListWindow(address: VaultAddress, first: number, last: number
   const key = `${address.scope}\u0000${address.filter ?? ''}\u0000${address.search}\u0000${revision}`;
   const current = held?.key === key ? held.answer : null;
   const covered =
-    current !== null && first >= current.offset && Math.min(last, current.total) <= current.offset + current.rows.length;
+    current !== null &&
+    first >= current.offset &&
+    Math.min(last, current.total) <= current.offset + current.rows.length;
 
   // Asked before the frame is painted, not after it: a keystroke's question leaves at once.
   useLayoutEffect(() => {

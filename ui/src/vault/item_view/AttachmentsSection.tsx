@@ -71,7 +71,12 @@ export function AttachmentsSection({ item }: { item: ItemDisplay }) {
             <div class="field-row-label">{attachment.sizeName}</div>
           </div>
           <div class="field-row-actions">
-            <Button variant="secondary" size="sm" loading={busy === attachment.id} onClick={() => void download(attachment.id)}>
+            <Button
+              variant="secondary"
+              size="sm"
+              loading={busy === attachment.id}
+              onClick={() => void download(attachment.id)}
+            >
               <Download size={16} aria-hidden="true" />
               Download
             </Button>

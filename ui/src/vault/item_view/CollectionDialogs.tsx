@@ -16,7 +16,15 @@ async function errorToast(message: string) {
   await invoke('toast', { message, kind: 'error' }).catch(() => {});
 }
 
-function CollectionChecks({ choices, ticked, onChange }: { choices: CollectionChoice[]; ticked: string[]; onChange: (ids: string[]) => void }) {
+function CollectionChecks({
+  choices,
+  ticked,
+  onChange,
+}: {
+  choices: CollectionChoice[];
+  ticked: string[];
+  onChange: (ids: string[]) => void;
+}) {
   return (
     <div class="collection-checks">
       {choices.map((collection) => (
@@ -62,7 +70,9 @@ export function CollectionsDialog({ item, open, onClose }: { item: ItemDisplay; 
   const footer = (
     <Button
       loading={saving}
-      onClick={() => void save(ticked, () => invoke('update_collections', { id: item.id, collectionIds: ticked }), 'Item updated')}
+      onClick={() =>
+        void save(ticked, () => invoke('update_collections', { id: item.id, collectionIds: ticked }), 'Item updated')
+      }
     >
       Save
     </Button>
@@ -74,7 +84,15 @@ export function CollectionsDialog({ item, open, onClose }: { item: ItemDisplay; 
   );
 }
 
-export function MoveToOrganizationDialog({ item, open, onClose }: { item: ItemDisplay; open: boolean; onClose: () => void }) {
+export function MoveToOrganizationDialog({
+  item,
+  open,
+  onClose,
+}: {
+  item: ItemDisplay;
+  open: boolean;
+  onClose: () => void;
+}) {
   const organizations = item.organizationChoices;
   const [organizationId, setOrganizationId] = useState(organizations[0]?.id ?? '');
   const [ticked, setTicked] = useState<string[]>([]);
@@ -111,8 +129,8 @@ export function MoveToOrganizationDialog({ item, open, onClose }: { item: ItemDi
   return (
     <Dialog open={open} onClose={onClose} title="Move to organization" footer={footer}>
       <p>
-        Choose an organization that you wish to move this item to. Moving to an organization transfers ownership of the item to that
-        organization.
+        Choose an organization that you wish to move this item to. Moving to an organization transfers ownership of the
+        item to that organization.
       </p>
       <SelectField
         label="Organization"

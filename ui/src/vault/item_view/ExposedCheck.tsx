@@ -12,7 +12,15 @@ export function exposedText(count: number, locale?: string): string {
   return count > 0 ? `Exposed ${count.toLocaleString(locale)} times` : 'Not found in known breaches';
 }
 
-export function ExposedCheck({ itemId, state, onChange }: { itemId: string; state: ExposedState; onChange: (next: ExposedState) => void }) {
+export function ExposedCheck({
+  itemId,
+  state,
+  onChange,
+}: {
+  itemId: string;
+  state: ExposedState;
+  onChange: (next: ExposedState) => void;
+}) {
   const check = () => {
     onChange({ state: 'checking' });
     invoke('exposed_count', { id: itemId }).then(
@@ -31,7 +39,9 @@ export function ExposedCheck({ itemId, state, onChange }: { itemId: string; stat
         </Button>
       )}
       {state.state === 'checking' && <Spinner size={18} />}
-      {state.state === 'done' && <Badge tone={state.count > 0 ? 'danger' : 'success'}>{exposedText(state.count)}</Badge>}
+      {state.state === 'done' && (
+        <Badge tone={state.count > 0 ? 'danger' : 'success'}>{exposedText(state.count)}</Badge>
+      )}
     </div>
   );
 }

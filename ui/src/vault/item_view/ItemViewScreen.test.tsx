@@ -70,7 +70,14 @@ describe('ItemViewScreen', () => {
     await showItem(
       displayItem({
         viewPassword: false,
-        login: { username: 'jane', hasPassword: true, hasTotp: true, passwordRevisionDate: null, uris: [], hasPasskey: false },
+        login: {
+          username: 'jane',
+          hasPassword: true,
+          hasTotp: true,
+          passwordRevisionDate: null,
+          uris: [],
+          hasPasskey: false,
+        },
         fields: [{ name: 'PIN', value: '', hasValue: true, type: 1, linkedId: null }],
         passwordHistory: ['2026-01-01T00:00:00.000Z'],
       }),
@@ -100,7 +107,14 @@ describe('ItemViewScreen', () => {
         type: 3,
         login: null,
         folderId: 'gone',
-        card: { cardholderName: 'Jane Doe', brand: 'Visa', expMonth: '3', expYear: '2030', hasNumber: true, hasCode: true },
+        card: {
+          cardholderName: 'Jane Doe',
+          brand: 'Visa',
+          expMonth: '3',
+          expYear: '2030',
+          hasNumber: true,
+          hasCode: true,
+        },
         fields: [{ name: 'Linked thing', value: '', hasValue: false, type: 3, linkedId: 102 }],
       }),
     );
@@ -127,19 +141,34 @@ describe('ItemViewScreen', () => {
     ],
     [
       'a login with notes and websites',
-      displayItem({ notes: 'remember', login: { username: '', hasPassword: false, hasTotp: false, passwordRevisionDate: null, uris: [{ uri: 'example.com' }], hasPasskey: false } }),
+      displayItem({
+        notes: 'remember',
+        login: {
+          username: '',
+          hasPassword: false,
+          hasTotp: false,
+          passwordRevisionDate: null,
+          uris: [{ uri: 'example.com' }],
+          hasPasskey: false,
+        },
+      }),
       ['Additional options', 'Autofill options', 'Website', 'Launch'],
       ['Login credentials', 'Note'],
     ],
     [
       'an identity without a first address line, city or country',
-      displayItem({ type: 4, login: null, identity: { firstName: 'Jane', lastName: 'Doe', address2: 'Flat 2', email: 'jane@example.com' } }),
+      displayItem({
+        type: 4,
+        login: null,
+        identity: { firstName: 'Jane', lastName: 'Doe', address2: 'Flat 2', email: 'jane@example.com' },
+      }),
       ['Personal details', 'Name', 'Jane Doe', 'Email'],
       ['Address', 'Company'],
     ],
   ])('shows the sections of %s', async (_, item, shown, absent) => {
     await showItem(item);
-    for (const text of shown) expect(screen.queryAllByText(text).length + screen.queryAllByLabelText(text).length).toBeGreaterThan(0);
+    for (const text of shown)
+      expect(screen.queryAllByText(text).length + screen.queryAllByLabelText(text).length).toBeGreaterThan(0);
     for (const text of absent) expect(screen.queryByText(text)).toBeNull();
   });
 

@@ -85,7 +85,11 @@ export function ItemViewScreen({ id }: { id: string }) {
     return (
       <section class="item-view" data-item-id={id}>
         <ScreenHeader title="Item" onBack={() => backToList()} />
-        <EmptyState icon={<FileQuestion size={40} aria-hidden="true" />} title="Item not found" body="This item may have been deleted." />
+        <EmptyState
+          icon={<FileQuestion size={40} aria-hidden="true" />}
+          title="Item not found"
+          body="This item may have been deleted."
+        />
       </section>
     );
   }
@@ -156,8 +160,12 @@ function ItemView({ item }: { item: ItemDisplay }) {
         )}
       </div>
       <PasswordHistoryDialog item={item} open={dialog === 'passwordHistory'} onClose={close} />
-      {item.organizationId !== null && <CollectionsDialog item={item} open={dialog === 'collections'} onClose={close} />}
-      {item.organizationId === null && <MoveToOrganizationDialog item={item} open={dialog === 'move'} onClose={close} />}
+      {item.organizationId !== null && (
+        <CollectionsDialog item={item} open={dialog === 'collections'} onClose={close} />
+      )}
+      {item.organizationId === null && (
+        <MoveToOrganizationDialog item={item} open={dialog === 'move'} onClose={close} />
+      )}
     </section>
   );
 }

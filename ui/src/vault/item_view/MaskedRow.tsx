@@ -26,7 +26,15 @@ export interface MaskedRowProps {
   children?: ComponentChildren;
 }
 
-export function MaskedRow({ itemId, secret, label, copyLabel = label, coloured = false, revealable = true, children }: MaskedRowProps) {
+export function MaskedRow({
+  itemId,
+  secret,
+  label,
+  copyLabel = label,
+  coloured = false,
+  revealable = true,
+  children,
+}: MaskedRowProps) {
   const [value, setValue] = useState<string | null>(null);
 
   const toggle = () => {
@@ -41,7 +49,11 @@ export function MaskedRow({ itemId, secret, label, copyLabel = label, coloured =
   };
   const actions = revealable ? (
     <>
-      <IconButton label={value === null ? 'Show' : 'Hide'} icon={value === null ? <Eye size={18} /> : <EyeOff size={18} />} onClick={toggle} />
+      <IconButton
+        label={value === null ? 'Show' : 'Hide'}
+        icon={value === null ? <Eye size={18} /> : <EyeOff size={18} />}
+        onClick={toggle}
+      />
       <IconButton label={`Copy ${copyLabel.toLowerCase()}`} icon={<Copy size={18} />} onClick={copy} />
     </>
   ) : undefined;

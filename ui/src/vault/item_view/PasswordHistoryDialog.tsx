@@ -12,16 +12,23 @@ import { IconButton } from '../../components/Button';
 import type { ItemDisplay } from './item_commands';
 import { showFailure } from '../item_actions';
 
-export function PasswordHistoryDialog({ item, open, onClose }: { item: ItemDisplay; open: boolean; onClose: () => void }) {
+export function PasswordHistoryDialog({
+  item,
+  open,
+  onClose,
+}: {
+  item: ItemDisplay;
+  open: boolean;
+  onClose: () => void;
+}) {
   const [passwords, setPasswords] = useState<string[]>([]);
   useEffect(() => {
     setPasswords([]);
     if (!open) return;
     let current = true;
-    Promise.all(item.passwordHistory.map((_, index) => invoke('vault_item_secret', { id: item.id, name: `history:${index}` }))).then(
-      (values) => current && setPasswords(values),
-      showFailure,
-    );
+    Promise.all(
+      item.passwordHistory.map((_, index) => invoke('vault_item_secret', { id: item.id, name: `history:${index}` })),
+    ).then((values) => current && setPasswords(values), showFailure);
     return () => {
       current = false;
     };
@@ -41,7 +48,11 @@ export function PasswordHistoryDialog({ item, open, onClose }: { item: ItemDispl
               <IconButton
                 label="Copy password"
                 icon={<Copy size={18} />}
-                onClick={() => void invoke('copy_item_secret', { id: item.id, name: `history:${index}`, label: 'Password' }).catch(showFailure)}
+                onClick={() =>
+                  void invoke('copy_item_secret', { id: item.id, name: `history:${index}`, label: 'Password' }).catch(
+                    showFailure,
+                  )
+                }
               />
             }
           >

@@ -29,7 +29,17 @@ import {
 } from './item_view_rules';
 import { MaskedRow } from './MaskedRow';
 
-function CopyRow({ label, value, copyLabel = label, monospace = false }: { label: string; value: string; copyLabel?: string; monospace?: boolean }) {
+function CopyRow({
+  label,
+  value,
+  copyLabel = label,
+  monospace = false,
+}: {
+  label: string;
+  value: string;
+  copyLabel?: string;
+  monospace?: boolean;
+}) {
   if (!value) return null;
   return (
     <FieldRow label={label} monospace={monospace} actions={<CopyButton value={value} label={copyLabel} />}>
@@ -76,7 +86,15 @@ export function DetailsSection({ item, onToggleFavorite }: { item: ItemDisplay; 
   );
 }
 
-export function LoginSection({ item, exposed, onExposed }: { item: ItemDisplay; exposed: ExposedState; onExposed: (next: ExposedState) => void }) {
+export function LoginSection({
+  item,
+  exposed,
+  onExposed,
+}: {
+  item: ItemDisplay;
+  exposed: ExposedState;
+  onExposed: (next: ExposedState) => void;
+}) {
   const login = item.login;
   if (!login || !hasLoginCredentials(item)) return null;
   return (
@@ -136,7 +154,9 @@ export function CardSection({ item }: { item: ItemDisplay }) {
       <CopyRow label="Cardholder name" value={card.cardholderName} />
       {card.brand && <FieldRow label="Brand">{card.brand}</FieldRow>}
       {card.hasNumber && <MaskedRow itemId={item.id} secret="cardNumber" label="Number" />}
-      {expirationText(card.expMonth, card.expYear) && <FieldRow label="Expiration">{expirationText(card.expMonth, card.expYear)}</FieldRow>}
+      {expirationText(card.expMonth, card.expYear) && (
+        <FieldRow label="Expiration">{expirationText(card.expMonth, card.expYear)}</FieldRow>
+      )}
       {card.hasCode && <MaskedRow itemId={item.id} secret="cardCode" label="Security code" />}
     </Section>
   );
@@ -172,7 +192,11 @@ export function SshKeySection({ item }: { item: ItemDisplay }) {
       <FieldRow label="Public key" monospace actions={<CopyButton value={sshKey.publicKey} label="Public key" />}>
         {sshKey.publicKey}
       </FieldRow>
-      <FieldRow label="Fingerprint" monospace actions={<CopyButton value={sshKey.keyFingerprint} label="Fingerprint" />}>
+      <FieldRow
+        label="Fingerprint"
+        monospace
+        actions={<CopyButton value={sshKey.keyFingerprint} label="Fingerprint" />}
+      >
         {sshKey.keyFingerprint}
       </FieldRow>
     </Section>
@@ -191,7 +215,14 @@ export function NotesSection({ item }: { item: ItemDisplay }) {
 function CustomFieldRow({ item, field, index }: { item: ItemDisplay; field: ItemField; index: number }) {
   switch (field.type) {
     case FieldTypes.Hidden:
-      return <MaskedRow itemId={item.id} secret={`field:${index}`} label={field.name || 'Hidden field'} revealable={item.viewPassword} />;
+      return (
+        <MaskedRow
+          itemId={item.id}
+          secret={`field:${index}`}
+          label={field.name || 'Hidden field'}
+          revealable={item.viewPassword}
+        />
+      );
     case FieldTypes.Boolean:
       return (
         <FieldRow label={field.name}>
@@ -206,7 +237,10 @@ function CustomFieldRow({ item, field, index }: { item: ItemDisplay; field: Item
       return <FieldRow label={field.name}>{linkedFieldText(field.linkedId)}</FieldRow>;
     default:
       return (
-        <FieldRow label={field.name} actions={field.value ? <CopyButton value={field.value} label={field.name || 'Value'} /> : undefined}>
+        <FieldRow
+          label={field.name}
+          actions={field.value ? <CopyButton value={field.value} label={field.name || 'Value'} /> : undefined}
+        >
           {field.value}
         </FieldRow>
       );
@@ -224,7 +258,13 @@ export function CustomFieldsSection({ item }: { item: ItemDisplay }) {
   );
 }
 
-export function HistorySection({ item, onShowPasswordHistory }: { item: ItemDisplay; onShowPasswordHistory: () => void }) {
+export function HistorySection({
+  item,
+  onShowPasswordHistory,
+}: {
+  item: ItemDisplay;
+  onShowPasswordHistory: () => void;
+}) {
   const passwordRevisionDate = item.login?.passwordRevisionDate ?? null;
   return (
     <Section title="Item history">
@@ -247,4 +287,3 @@ export function RepromptNote({ item }: { item: ItemDisplay }) {
   if (item.reprompt !== REPROMPT_PASSWORD) return null;
   return <p class="item-view-note">Master password re-prompt is enabled for this item.</p>;
 }
-

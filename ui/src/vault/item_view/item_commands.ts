@@ -45,7 +45,14 @@ export interface ItemDisplay {
     uris: { uri: string }[];
     hasPasskey: boolean;
   } | null;
-  card: { cardholderName: string; brand: string; expMonth: string; expYear: string; hasNumber: boolean; hasCode: boolean } | null;
+  card: {
+    cardholderName: string;
+    brand: string;
+    expMonth: string;
+    expYear: string;
+    hasNumber: boolean;
+    hasCode: boolean;
+  } | null;
   identity: Record<string, string> | null;
   sshKey: { publicKey: string; keyFingerprint: string; hasPrivateKey: boolean } | null;
   fields: ItemField[];

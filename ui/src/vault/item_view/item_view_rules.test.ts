@@ -96,11 +96,31 @@ describe('item view rules', () => {
     const organization = { id: 'org-1', name: 'Acme Co' };
 
     it.each([
-      ['a personal item of an organisation member', displayItem({ organizationChoices: [organization] }), true, ['Copy username', 'Clone', 'Move to organization', 'Delete']],
+      [
+        'a personal item of an organisation member',
+        displayItem({ organizationChoices: [organization] }),
+        true,
+        ['Copy username', 'Clone', 'Move to organization', 'Delete'],
+      ],
       ['a personal item of a user without organisations', displayItem(), false, ['Copy username', 'Clone', 'Delete']],
-      ['an editable organisation item', displayItem({ organizationId: 'org-1' }), true, ['Copy username', 'Clone', 'Collections', 'Delete']],
-      ['a read-only organisation item', displayItem({ organizationId: 'org-1', edit: false }), true, ['Copy username', 'Clone', 'Delete']],
-      ['an item in the trash', displayItem({ deletedDate: '2026-03-01T00:00:00.000Z' }), true, ['Copy username', 'Clone', 'Delete']],
+      [
+        'an editable organisation item',
+        displayItem({ organizationId: 'org-1' }),
+        true,
+        ['Copy username', 'Clone', 'Collections', 'Delete'],
+      ],
+      [
+        'a read-only organisation item',
+        displayItem({ organizationId: 'org-1', edit: false }),
+        true,
+        ['Copy username', 'Clone', 'Delete'],
+      ],
+      [
+        'an item in the trash',
+        displayItem({ deletedDate: '2026-03-01T00:00:00.000Z' }),
+        true,
+        ['Copy username', 'Clone', 'Delete'],
+      ],
     ])('for %s', (_, item, member, expected) => {
       expect(labels(viewMenu(item, entries, extra, member))).toEqual(expected);
     });

@@ -32,14 +32,26 @@ export function isLaunchable(website: string): boolean {
 const identity = (item: ItemDisplay, key: string) => item.identity?.[key] ?? '';
 
 export function identityName(item: ItemDisplay): string {
-  return ['title', 'firstName', 'middleName', 'lastName'].map((key) => identity(item, key)).filter(Boolean).join(' ');
+  return ['title', 'firstName', 'middleName', 'lastName']
+    .map((key) => identity(item, key))
+    .filter(Boolean)
+    .join(' ');
 }
 
 // Empty when address line 1, city and country are all empty (the section is then left out).
 export function identityAddress(item: ItemDisplay): string {
   if (!identity(item, 'address1') && !identity(item, 'city') && !identity(item, 'country')) return '';
-  const place = ['city', 'state', 'postalCode'].map((key) => identity(item, key)).filter(Boolean).join(', ');
-  return [identity(item, 'address1'), identity(item, 'address2'), identity(item, 'address3'), place, identity(item, 'country')]
+  const place = ['city', 'state', 'postalCode']
+    .map((key) => identity(item, key))
+    .filter(Boolean)
+    .join(', ');
+  return [
+    identity(item, 'address1'),
+    identity(item, 'address2'),
+    identity(item, 'address3'),
+    place,
+    identity(item, 'country'),
+  ]
     .filter(Boolean)
     .join('\n');
 }
@@ -56,8 +68,11 @@ export const identityRows: [key: string, label: string][] = [
 
 export function hasLoginCredentials(item: ItemDisplay): boolean {
   const login = item.login;
-  return item.type === CipherType.Login && login !== null &&
-    (login.username !== '' || login.hasPassword || login.hasTotp || login.hasPasskey);
+  return (
+    item.type === CipherType.Login &&
+    login !== null &&
+    (login.username !== '' || login.hasPassword || login.hasTotp || login.hasPasskey)
+  );
 }
 
 export function websites(item: ItemDisplay): string[] {
@@ -98,5 +113,7 @@ export function viewMenu(
 
 // The collections an item may be put in within an organisation: those not read-only.
 export function writableCollections(item: ItemDisplay, organizationId: string | null) {
-  return item.collectionChoices.filter((collection) => collection.organizationId === organizationId && !collection.readOnly);
+  return item.collectionChoices.filter(
+    (collection) => collection.organizationId === organizationId && !collection.readOnly,
+  );
 }

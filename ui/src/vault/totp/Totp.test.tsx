@@ -63,7 +63,12 @@ describe('one-time code displays', () => {
   it('asks for the codes of every display in one call, at once and then every second', async () => {
     const host = installFakeHost({
       totp_codes: (args) =>
-        Object.fromEntries((args.ids as string[]).map((id) => [id, { code: id === 'item-1' ? '111111' : '222222', period: 30, remaining: 9 }])),
+        Object.fromEntries(
+          (args.ids as string[]).map((id) => [
+            id,
+            { code: id === 'item-1' ? '111111' : '222222', period: 30, remaining: 9 },
+          ]),
+        ),
     });
     render(
       <>

@@ -4,7 +4,15 @@ import './totp.css';
 const STROKE = 2.5;
 const DANGER_FROM = 7;
 
-export function TotpCountdown({ remaining, period, diameter = 28 }: { remaining: number; period: number; diameter?: number }) {
+export function TotpCountdown({
+  remaining,
+  period,
+  diameter = 28,
+}: {
+  remaining: number;
+  period: number;
+  diameter?: number;
+}) {
   const radius = diameter / 2 - 3;
   const circumference = 2 * Math.PI * radius;
   const centre = diameter / 2;

@@ -22,7 +22,11 @@ export function TotpField({ itemId }: { itemId: string }) {
       actions={
         <>
           <TotpCountdown remaining={answer.remaining} period={answer.period} diameter={28} />
-          <IconButton label="Copy verification code" icon={<Copy size={18} />} onClick={() => copyToClipboard(answer.code, 'Verification code')} />
+          <IconButton
+            label="Copy verification code"
+            icon={<Copy size={18} />}
+            onClick={() => copyToClipboard(answer.code, 'Verification code')}
+          />
         </>
       }
     >
