@@ -1,7 +1,7 @@
 import { cleanup, fireEvent, render, screen, waitFor } from '@testing-library/preact';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
-import { navigate } from '../shell/routing';
+import { navigate } from '../navigation/location';
 import { addingAccount, rememberedEmail, serverUrl } from '../store/store_mirror';
 import { type FakeHandler, installFakeHost } from '../testing/fake_host';
 import { LoginScreen } from './LoginScreen';

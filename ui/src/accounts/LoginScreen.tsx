@@ -6,7 +6,7 @@ import { failureText, type LoginAnswer } from '../bridge/store_commands';
 import { Button } from '../components/Button';
 import { Dialog } from '../components/Dialog';
 import { CheckboxField, SecretField, TextField } from '../components/fields';
-import { currentPath, navigate } from '../shell/routing';
+import { currentPath, navigate } from '../navigation/location';
 import { addingAccount, rememberedEmail, serverUrl } from '../store/store_mirror';
 import { AuthLayout } from './AuthLayout';
 import { looksLikeEmail } from './email_address';

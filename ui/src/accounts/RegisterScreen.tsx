@@ -6,7 +6,7 @@ import { Button } from '../components/Button';
 import { confirmAction } from '../components/confirm_action';
 import { Banner, SecretField, SelectField, TextField } from '../components/fields';
 import { StrengthBar } from '../components/StrengthBar';
-import { navigate } from '../shell/routing';
+import { navigate } from '../navigation/location';
 import { serverUrl } from '../store/store_mirror';
 import { AuthLayout } from './AuthLayout';
 import { handOverEmail } from './handover';

@@ -1,6 +1,6 @@
 import type { ComponentChildren } from 'preact';
 
-import { Spinner } from '../shell/components/Spinner';
+import { Spinner } from './Spinner';
 import './controls.css';
 
 export type ButtonVariant = 'primary' | 'secondary' | 'danger' | 'ghost' | 'link';

@@ -6,10 +6,11 @@ import { useLayoutEffect } from 'preact/hooks';
 
 import { invoke } from '../bridge/invoke';
 import { Overlays } from '../components/Overlays';
+import { currentPath, navigate, startRouting } from '../navigation/location';
 import { settings, startStoreMirror, status } from '../store/store_mirror';
 import { AppLoading } from './components/AppLoading';
 import { RouteGroupView } from './RouteGroups';
-import { currentPath, navigate, resolveRoute, startRouting } from './routing';
+import { resolveRoute } from './routing';
 import { startThemeSync } from './theme';
 import { startUnlockedDuties } from './unlocked_duties';
 

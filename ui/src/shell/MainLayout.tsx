@@ -2,10 +2,11 @@
 import type { ComponentChildren } from 'preact';
 
 import { AccountMenu } from '../accounts/AccountMenu';
+import { currentPath, navigate } from '../navigation/location';
 import { account } from '../store/store_mirror';
 import './MainLayout.css';
-import { isActiveDestination, navDestinations, showsBottomBar } from './nav_destinations';
-import { currentPath, navigate } from './routing';
+import { navDestinations, showsBottomBar } from './nav_destinations';
+import { activeDestination } from './routing';
 
 function Emblem() {
   return (
@@ -30,18 +31,18 @@ function Emblem() {
 }
 
 function DestinationButtons({ kind }: { kind: 'rail' | 'bar' }) {
-  const path = currentPath.value;
+  const active = activeDestination(currentPath.value);
   return (
     <>
       {navDestinations.map((destination) => {
-        const active = isActiveDestination(destination, path);
+        const isActive = destination.path === active;
         const Icon = destination.icon;
         return (
           <button
             type="button"
             key={destination.path}
-            class={`${kind}-destination${active ? ' active' : ''}`}
-            aria-current={active ? 'page' : undefined}
+            class={`${kind}-destination${isActive ? ' active' : ''}`}
+            aria-current={isActive ? 'page' : undefined}
             onClick={() => navigate(destination.path)}
           >
             <span class={`${kind}-icon`}>
@@ -58,7 +59,7 @@ function DestinationButtons({ kind }: { kind: 'rail' | 'bar' }) {
 export function MainLayout({ children }: { children: ComponentChildren }) {
   const email = account.value?.email;
   return (
-    <div class="main-layout">
+    <div class="main-layout" data-route-group="unlocked">
       <nav class="nav-rail" aria-label="Main">
         <Emblem />
         <div class="rail-destinations">

@@ -1,26 +1,11 @@
-// The screens of an open vault inside their frame. Unlocked screens not built yet show which path
-// is active, inside the real frame.
-import { VaultScreen } from '../vault/VaultScreen';
+// The screens of an open vault inside their frame.
 import { MainLayout } from './MainLayout';
-import { currentPath } from './routing';
-import './UnlockedGroup.css';
-
-function UnlockedScreen() {
-  if (currentPath.value === '/vault' || currentPath.value.startsWith('/vault/')) {
-    return <VaultScreen />;
-  }
-  return (
-    <section class="route-group" data-route-group="unlocked">
-      <h1>Unlocked</h1>
-      <p class="route-path">{currentPath.value}</p>
-    </section>
-  );
-}
+import { RouteOutlet } from './RouteOutlet';
 
 export function UnlockedGroup() {
   return (
     <MainLayout>
-      <UnlockedScreen />
+      <RouteOutlet group="unlocked" />
     </MainLayout>
   );
 }

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 
-import { isActiveDestination, navDestinations, showsBottomBar } from './nav_destinations';
+import { navDestinations, showsBottomBar } from './nav_destinations';
 
 describe('navigation destinations', () => {
   it('lists Vault, Send, Generator and Settings in order', () => {
@@ -10,13 +10,6 @@ describe('navigation destinations', () => {
       ['Generator', '/generator'],
       ['Settings', '/settings'],
     ]);
-  });
-
-  it('counts a destination active on its path and below it only', () => {
-    const [vault] = navDestinations;
-    expect(isActiveDestination(vault!, '/vault')).toBe(true);
-    expect(isActiveDestination(vault!, '/vault/abc/edit')).toBe(true);
-    expect(isActiveDestination(vault!, '/vaults')).toBe(false);
   });
 
   it('shows the bottom bar on the four top screens only, a trailing slash ignored', () => {

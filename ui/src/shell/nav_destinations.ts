@@ -13,11 +13,6 @@ export const navDestinations: readonly NavDestination[] = [
   { label: 'Settings', path: '/settings', icon: Settings },
 ];
 
-// Active when the current path is the destination or below it.
-export function isActiveDestination(destination: NavDestination, path: string): boolean {
-  return path === destination.path || path.startsWith(`${destination.path}/`);
-}
-
 // The bottom bar shows only on the four top-level screens, so sub-screens get the full height.
 export function showsBottomBar(path: string): boolean {
   const trimmed = path.length > 1 && path.endsWith('/') ? path.slice(0, -1) : path;

@@ -1,15 +1,7 @@
 import { describe, expect, it } from 'vitest';
 
-import { parseFragment, resolveRoute } from './routing';
-
-describe('parseFragment', () => {
-  it('reads a fragment without a leading slash as if it had one and keeps the query', () => {
-    const location = parseFragment('#vault/new?type=1');
-    expect(location.path).toBe('/vault/new');
-    expect(location.query.get('type')).toBe('1');
-    expect(parseFragment('').path).toBe('/');
-  });
-});
+import { navDestinations } from './nav_destinations';
+import { activeDestination, matchRoute, resolveRoute } from './routing';
 
 describe('resolveRoute', () => {
   it.each([
@@ -33,5 +25,28 @@ describe('resolveRoute', () => {
     const resolution = resolveRoute(status, path);
     expect(resolution.group).toBe(status);
     expect(resolution.replaceWith).toBe(replaceWith);
+  });
+});
+
+describe('matchRoute', () => {
+  it('reads the id of an item route, the edit route included', () => {
+    expect(matchRoute('unlocked', '/vault/a%20b')?.params).toEqual({ id: 'a b' });
+    expect(matchRoute('unlocked', '/vault/abc/edit')?.route.pattern).toBe('/vault/:id/edit');
+    expect(matchRoute('unlocked', '/vault/new')?.route.pattern).toBe('/vault/new');
+  });
+});
+
+describe('activeDestination', () => {
+  it('counts a destination active on its path and below it only', () => {
+    expect(activeDestination('/vault')).toBe('/vault');
+    expect(activeDestination('/vault/abc/edit')).toBe('/vault');
+    expect(activeDestination('/vaults')).toBeUndefined();
+    expect(activeDestination('/settings/organizations/o1')).toBe('/settings');
+  });
+});
+
+describe('the route table', () => {
+  it('has a route for each navigation destination, which highlights that destination', () => {
+    for (const destination of navDestinations) expect(activeDestination(destination.path)).toBe(destination.path);
   });
 });

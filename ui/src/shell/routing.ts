@@ -1,15 +1,13 @@
-// Routes live in the URL fragment ("#/vault/new?type=1"). The status picks one route group; a path
+// The resolver: which route of the table a path names. The status picks one route group; a path
 // the group does not know is replaced (no history entry) by the group's home.
-import { computed, signal } from '@preact/signals';
-
+import type { RouteParams } from '../navigation/screen';
 import type { StoreStatus } from '../store/store_fields';
+import { groupHome, type Route, type RouteGroup, routes } from './route_table';
 
-export interface Location {
-  path: string;
-  query: URLSearchParams;
+export interface RouteMatch {
+  route: Route;
+  params: RouteParams;
 }
-
-export type RouteGroup = 'loggedOut' | 'locked' | 'unlocked';
 
 export interface Resolution {
   group: RouteGroup;
@@ -17,106 +15,41 @@ export interface Resolution {
   replaceWith?: string;
 }
 
-// A fragment without a leading "/" reads as if it had one; the query belongs to the route.
-export function parseFragment(hash: string): Location {
-  const fragment = hash.startsWith('#') ? hash.slice(1) : hash;
-  const queryAt = fragment.indexOf('?');
-  const rawPath = queryAt < 0 ? fragment : fragment.slice(0, queryAt);
-  const query = new URLSearchParams(queryAt < 0 ? '' : fragment.slice(queryAt + 1));
-  return { path: rawPath.startsWith('/') ? rawPath : `/${rawPath}`, query };
+function matchPattern(pattern: string, path: string): RouteParams | null {
+  if (pattern === '*') return {};
+  const wanted = pattern.split('/');
+  const given = path.split('/');
+  if (wanted.length !== given.length) return null;
+  const params: Record<string, string> = {};
+  for (const [index, segment] of wanted.entries()) {
+    const value = given[index] ?? '';
+    if (segment.startsWith(':') && value !== '') params[segment.slice(1)] = decodeURIComponent(value);
+    else if (segment !== value) return null;
+  }
+  return params;
 }
 
-const loggedOutPaths = ['/login', '/register', '/hint'];
+export function matchRoute(group: RouteGroup, path: string): RouteMatch | null {
+  for (const route of routes) {
+    if (route.group !== group) continue;
+    const params = matchPattern(route.pattern, path);
+    if (params) return { route, params };
+  }
+  return null;
+}
 
-const unlockedPatterns: RegExp[] = [
-  /^\/vault$/,
-  /^\/vault\/new$/,
-  /^\/vault\/[^/]+$/,
-  /^\/vault\/[^/]+\/edit$/,
-  /^\/send$/,
-  /^\/send\/[^/]+$/,
-  /^\/generator$/,
-  /^\/settings$/,
-  /^\/settings\/(folders|export|import|health|organizations)$/,
-  /^\/settings\/organizations\/[^/]+$/,
-];
+// The route and the routes it is nested in, outermost first.
+export function routeChain(route: Route): Route[] {
+  const parent = routes.find((candidate) => candidate.group === route.group && candidate.pattern === route.parent);
+  return parent ? [...routeChain(parent), route] : [route];
+}
 
 export function resolveRoute(status: StoreStatus, path: string): Resolution {
-  switch (status) {
-    case 'loggedOut':
-      return loggedOutPaths.includes(path) ? { group: 'loggedOut' } : { group: 'loggedOut', replaceWith: '/login' };
-    case 'locked':
-      // The fragment stays as it was, so unlocking returns to the same screen.
-      return { group: 'locked' };
-    case 'unlocked':
-      return unlockedPatterns.some((pattern) => pattern.test(path))
-        ? { group: 'unlocked' }
-        : { group: 'unlocked', replaceWith: '/vault' };
-  }
+  if (status === 'locked' || matchRoute(status, path)) return { group: status };
+  return { group: status, replaceWith: groupHome[status] };
 }
 
-export const currentLocation = signal<Location>(parseFragment(window.location.hash));
-
-// The path alone: the frame and the route groups follow it, so a change of the query only (each
-// keystroke in the vault's search box) does not draw them again.
-export const currentPath = computed(() => currentLocation.value.path);
-
-// The web view refuses more than 100 history changes in 10 seconds (a SecurityError), which a
-// user typing or holding Backspace in a search box reaches. Changes made in place as often as
-// keystrokes therefore show in `currentLocation` at once and reach the fragment at most once per
-// interval; a navigation writes a pending change first, a change from outside drops it.
-export const IN_PLACE_WRITE_INTERVAL_MS = 150;
-let pendingInPlace: { target: string; timer: number } | null = null;
-
-function toFragment(path: string): string {
-  return `#${path.startsWith('/') ? path : `/${path}`}`;
-}
-
-// The address waiting to be written, if any; it is no longer waiting afterwards.
-function takePendingInPlace(): string | null {
-  if (!pendingInPlace) return null;
-  const { target, timer } = pendingInPlace;
-  pendingInPlace = null;
-  window.clearTimeout(timer);
-  return target;
-}
-
-function writePendingInPlace(): void {
-  const target = takePendingInPlace();
-  if (target !== null) window.history.replaceState(window.history.state, '', target);
-}
-
-function readLocation(): void {
-  takePendingInPlace();
-  currentLocation.value = parseFragment(window.location.hash);
-}
-
-export function navigate(path: string, options: { replace?: boolean } = {}): void {
-  writePendingInPlace();
-  const target = toFragment(path);
-  if (options.replace) {
-    window.history.replaceState(window.history.state, '', target);
-  } else {
-    window.history.pushState(window.history.state, '', target);
-  }
-  readLocation();
-}
-
-// Replaces the current address in place (no history entry), for changes as frequent as keystrokes.
-export function replaceInPlace(path: string): void {
-  const target = toFragment(path);
-  currentLocation.value = parseFragment(target);
-  if (pendingInPlace) pendingInPlace.target = target;
-  else pendingInPlace = { target, timer: window.setTimeout(writePendingInPlace, IN_PLACE_WRITE_INTERVAL_MS) };
-}
-
-// Keeps `currentLocation` in step with the fragment (back/forward, typed links).
-export function startRouting(): () => void {
-  window.addEventListener('hashchange', readLocation);
-  window.addEventListener('popstate', readLocation);
-  readLocation();
-  return () => {
-    window.removeEventListener('hashchange', readLocation);
-    window.removeEventListener('popstate', readLocation);
-  };
+// The navigation destination an open-vault path shows as active, if any.
+export function activeDestination(path: string): string | undefined {
+  return matchRoute('unlocked', path)?.route.nav;
 }

@@ -1,7 +1,7 @@
 // Keyboard shortcuts while unlocked: Ctrl (or Meta) without Alt, with L (lock), F (search field
 // of the current screen), N (new login item, not with Shift) and G (generator).
 import { invoke } from '../bridge/invoke';
-import { navigate } from './routing';
+import { navigate } from '../navigation/location';
 
 function searchField(): HTMLInputElement | null {
   return document.querySelector<HTMLInputElement>('input[placeholder^="Search"]');

@@ -13,10 +13,10 @@ import {
   X,
 } from 'lucide-preact';
 
-import { AccountMenu } from '../accounts/AccountMenu';
+import { AccountMenu } from '../accounts/public';
 import { invoke } from '../bridge/invoke';
 import { Menu, type MenuItem } from '../components/Menu';
-import { navigate } from '../shell/routing';
+import { navigate } from '../navigation/location';
 import { syncing } from '../store/store_mirror';
 import { cipherTypeOrder } from './cipher_types';
 import { showFailure } from './item_actions';

@@ -2,12 +2,12 @@ import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testi
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
 import { pendingConfirm } from '../components/confirm_action';
-import { navigate } from '../shell/routing';
+import { navigate } from '../navigation/location';
+import { RouteOutlet } from '../shell/RouteOutlet';
 import { settings } from '../store/store_mirror';
 import { type FakeHost, installFakeHost } from '../testing/fake_host';
 import { testRow } from './test_rows';
 import type { VaultListAnswer, VaultSidebarAnswer } from './vault_commands';
-import { VaultScreen } from './VaultScreen';
 import { windowWidth } from './window_width';
 
 const organizations = [{ id: 'org-a', name: 'Acme Co' }];
@@ -72,12 +72,14 @@ function install(withOrganizations = true) {
   });
 }
 
+// Drawn as the app draws it, from the route table: item routes nest in the vault screen.
 async function open(path: string, width = 1280) {
   windowWidth.value = width;
   Object.defineProperty(window, 'innerWidth', { configurable: true, value: width });
   navigate(path);
-  render(<VaultScreen />);
-  await waitFor(() => expect(host.callsOf('vault_sidebar').length).toBeGreaterThan(0));
+  render(<RouteOutlet group="unlocked" />);
+  // The first test waits for the screen's chunk as well.
+  await waitFor(() => expect(host.callsOf('vault_sidebar').length).toBeGreaterThan(0), { timeout: 10000 });
   await act(async () => {});
 }
 

@@ -2,13 +2,14 @@
 // pixels), the list with its header, and the detail pane (from 768 pixels) holding the item view.
 // Scope, filter and search live in the address; the core answers every list and count.
 import { ListChecks } from 'lucide-preact';
+import type { ComponentChildren } from 'preact';
 import { memo } from 'preact/compat';
 import { useCallback, useEffect, useState } from 'preact/hooks';
 
 import { EmptyState } from '../components/EmptyState';
-import { currentLocation } from '../shell/routing';
+import { currentLocation } from '../navigation/location';
+import type { ScreenProps } from '../navigation/screen';
 import { FolderDialog } from './FolderDialog';
-import { ItemViewScreen } from './item_view/ItemViewScreen';
 import { filterFolderId } from './new_item';
 import { chooseFilter, readVaultAddress, type VaultAddress } from './vault_address';
 import type { VaultListAnswer } from './vault_commands';
@@ -19,15 +20,6 @@ import { VaultOverview } from './VaultOverview';
 import { VaultSidebar } from './VaultSidebar';
 import { DETAIL_PANE_MIN_WIDTH, SIDEBAR_MIN_WIDTH, startWindowWidth, windowWidth } from './window_width';
 import './VaultScreen.css';
-
-const itemRoute = /^\/vault\/([^/]+)(\/edit)?$/;
-
-// The item route open in the detail pane: /vault/<id>, /vault/<id>/edit or /vault/new.
-export function openItemRoute(path: string): { id: string; edit: boolean } | null {
-  const match = itemRoute.exec(path);
-  if (!match) return null;
-  return { id: decodeURIComponent(match[1] ?? ''), edit: match[2] !== undefined };
-}
 
 // What the header and the filter in force take from a list answer. A keystroke brings new rows but
 // mostly the same heading, which then does not draw the screen again.
@@ -76,22 +68,23 @@ function listSurroundings(answer: VaultListAnswer, address: VaultAddress) {
 const noMatches = <EmptyState title="No matching items" body="Try a different search term." />;
 
 // Drawn again only when the open item changes, not with each keystroke in the search box.
-const DetailPane = memo(function DetailPane({ id, edit }: { id: string | null; edit: boolean }) {
-  if (id === null) {
+const DetailPane = memo(function DetailPane({ children }: { children?: ComponentChildren }) {
+  if (children === undefined) {
     return (
       <div class="vault-detail vault-detail-empty">
         <EmptyState title="No item selected" body="Select an item from the list to view it, or create a new one." />
       </div>
     );
   }
-  // The item form (/vault/new, /vault/<id>/edit) grows here later.
-  return <div class="vault-detail">{id !== 'new' && !edit ? <ItemViewScreen id={id} /> : null}</div>;
+  return <div class="vault-detail">{children}</div>;
 });
 
-export function VaultScreen() {
+// The item routes (/vault/<id>, /vault/<id>/edit, /vault/new) are nested in this screen: their
+// screen arrives as `children` and is drawn in the detail pane.
+export function VaultScreen({ params, children }: ScreenProps) {
   useEffect(startWindowWidth, []);
   const location = currentLocation.value;
-  const route = openItemRoute(location.path);
+  const itemOpen = children !== undefined;
   const requested = readVaultAddress(location.query);
   const sidebar = useVaultSidebar(requested.scope);
   const [listed, setListed] = useState<ListHeading | null>(null);
@@ -110,7 +103,7 @@ export function VaultScreen() {
     filter: list ? list.filter : requested.filter,
     search: requested.search,
   };
-  const openItemId = route && route.id !== 'new' ? route.id : null;
+  const openItemId = params.id ?? null;
 
   const openNewFolder = useCallback(() => setFolderDialog({}), []);
   const closeFolderDialog = (deleted: boolean) => {
@@ -120,11 +113,11 @@ export function VaultScreen() {
   };
 
   return (
-    <section class={`vault-screen${route ? ' vault-screen-item-open' : ''}`} data-route-group="unlocked">
+    <section class={`vault-screen${itemOpen ? ' vault-screen-item-open' : ''}`}>
       {showsSidebar && sidebar && (
         <VaultSidebar sidebar={sidebar} filter={address.filter} onNewFolder={openNewFolder} />
       )}
-      {(showsDetail || !route) && (
+      {(showsDetail || !itemOpen) && (
         <div class="vault-list-column">
           <VaultListHeader
             address={address}
@@ -147,7 +140,7 @@ export function VaultScreen() {
           )}
         </div>
       )}
-      {(showsDetail || route) && <DetailPane id={route?.id ?? null} edit={route?.edit ?? false} />}
+      {(showsDetail || itemOpen) && <DetailPane>{children}</DetailPane>}
       <FolderDialog open={folderDialog !== null} folder={folderDialog?.folder} onClose={closeFolderDialog} />
     </section>
   );

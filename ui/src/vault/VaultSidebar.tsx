@@ -16,8 +16,8 @@ import {
   Vault,
 } from 'lucide-preact';
 
-import { Spinner } from '../shell/components/Spinner';
-import { navigate } from '../shell/routing';
+import { Spinner } from '../components/Spinner';
+import { navigate } from '../navigation/location';
 import { syncing } from '../store/store_mirror';
 import { cipherTypeOrder } from './cipher_types';
 import { chooseFilter, chooseScope } from './vault_address';

@@ -3,7 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { pendingPassword } from '../components/ask_master_password';
 import { pendingConfirm } from '../components/confirm_action';
 import { clearRepromptMemory } from '../components/reprompt_gate';
-import { currentLocation, navigate } from '../shell/routing';
+import { currentLocation, navigate } from '../navigation/location';
 import { type FakeHost, installFakeHost } from '../testing/fake_host';
 import { itemActions } from './item_actions';
 import { testRow } from './test_rows';

@@ -5,7 +5,7 @@ import { invoke } from '../bridge/invoke';
 import { failureText } from '../bridge/store_commands';
 import { confirmAction } from '../components/confirm_action';
 import { repromptGate } from '../components/reprompt_gate';
-import { navigate } from '../shell/routing';
+import { navigate } from '../navigation/location';
 import { withCurrentQuery } from './vault_address';
 import type { CopyField } from './vault_commands';
 import { type ItemFacts, inTrash } from './vault_row';

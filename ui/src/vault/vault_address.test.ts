@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
-import { IN_PLACE_WRITE_INTERVAL_MS, navigate, startRouting } from '../shell/routing';
+import { IN_PLACE_WRITE_INTERVAL_MS, navigate, startRouting } from '../navigation/location';
 import { chooseFilter, chooseScope, currentVaultAddress, withCurrentQuery, writeSearch } from './vault_address';
 import { newItemPresets } from './new_item';
 

@@ -1,6 +1,6 @@
 // The vault screen's state lives in the address: `v` (scope), `f` (filter), `q` (search). These
 // helpers read it and build the addresses that carry it along.
-import { currentLocation, navigate, replaceInPlace } from '../shell/routing';
+import { currentLocation, navigate, replaceInPlace } from '../navigation/location';
 
 export interface VaultAddress {
   scope: string; // "all" when absent

@@ -1,5 +1,5 @@
 // The spinner that fills the window while the app gets ready to show a screen.
-import { Spinner } from './Spinner';
+import { Spinner } from '../../components/Spinner';
 import './AppLoading.css';
 
 export function AppLoading() {

@@ -2,7 +2,7 @@
 // breaches. The core sends only the first five characters of its SHA-1 digest.
 import { Button } from '../../components/Button';
 import { Badge } from '../../components/Section';
-import { Spinner } from '../../shell/components/Spinner';
+import { Spinner } from '../../components/Spinner';
 import { invoke } from '../../bridge/invoke';
 import { showFailure } from '../item_actions';
 

@@ -3,7 +3,7 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 
 import { pendingPassword } from '../../components/ask_master_password';
 import { clearRepromptMemory } from '../../components/reprompt_gate';
-import { currentLocation } from '../../shell/routing';
+import { currentLocation } from '../../navigation/location';
 import { vaultRevision } from '../../store/store_mirror';
 import { installFakeHost, type FakeHandler } from '../../testing/fake_host';
 import type { ItemDisplay } from './item_commands';
@@ -18,7 +18,7 @@ async function settle() {
 
 async function showItem(item: ItemDisplay | null, handlers: Record<string, FakeHandler> = {}) {
   const host = installFakeHost({ vault_item: () => item, totp_codes: () => ({}), ...handlers });
-  render(<ItemViewScreen id={item?.id ?? 'item-1'} />);
+  render(<ItemViewScreen params={{ id: item?.id ?? 'item-1' }} />);
   await settle();
   return host;
 }
@@ -183,7 +183,7 @@ describe('ItemViewScreen', () => {
     answer = () => {
       throw new Error('Could not reach Have I Been Pwned');
     };
-    render(<ItemViewScreen id="item-1" />);
+    render(<ItemViewScreen params={{ id: 'item-1' }} />);
     await settle();
     fireEvent.click(screen.getByText('Check if password has been exposed'));
     await settle();
@@ -194,7 +194,7 @@ describe('ItemViewScreen', () => {
   it('shows nothing of a protected item until the prompt passes; cancelling goes back to the list', async () => {
     installFakeHost({ vault_item: () => displayItem({ reprompt: 1 }), totp_codes: () => ({}) });
     currentLocation.value = { path: '/vault/item-1', query: new URLSearchParams('f=favorites') };
-    render(<ItemViewScreen id="item-1" />);
+    render(<ItemViewScreen params={{ id: 'item-1' }} />);
     await settle();
     expect(screen.queryByText('Item details')).toBeNull();
     await act(async () => pendingPassword.value?.answer(null));
@@ -203,7 +203,7 @@ describe('ItemViewScreen', () => {
     expect(currentLocation.value.query.get('f')).toBe('favorites');
     cleanup();
 
-    render(<ItemViewScreen id="item-1" />);
+    render(<ItemViewScreen params={{ id: 'item-1' }} />);
     await settle();
     await act(async () => pendingPassword.value?.answer('master'));
     await settle();

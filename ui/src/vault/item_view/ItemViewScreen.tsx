@@ -8,7 +8,8 @@ import { Menu } from '../../components/Menu';
 import { EmptyState } from '../../components/EmptyState';
 import { ScreenHeader } from '../../components/ScreenHeader';
 import { repromptGate } from '../../components/reprompt_gate';
-import { navigate } from '../../shell/routing';
+import { navigate } from '../../navigation/location';
+import type { ScreenProps } from '../../navigation/screen';
 import { itemActions } from '../item_actions';
 import { itemMenu } from '../item_menu';
 import { withCurrentQuery } from '../vault_address';
@@ -78,7 +79,9 @@ function useGate(id: string, item: ItemDisplay | null | undefined): boolean {
   return passed === id;
 }
 
-export function ItemViewScreen({ id }: { id: string }) {
+// Drawn for /vault/:id, nested in the vault screen.
+export function ItemViewScreen({ params }: ScreenProps) {
+  const id = params.id ?? '';
   const item = useItem(id);
   const passed = useGate(id, item);
   if (item === null) {

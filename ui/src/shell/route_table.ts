@@ -1,0 +1,67 @@
+// Every route of the app, in one table that the resolver, the screen outlet and the navigation all
+// read. A new screen is one entry here. The sign-in and lock screens come with the first chunk so
+// the window's start draws them at once; the open vault's screens are fetched on first use, which
+// keeps them out of that chunk. An entry without a screen is still to come and shows as such.
+import { HintScreen } from '../accounts/HintScreen';
+import { LockScreen } from '../accounts/LockScreen';
+import { LoginScreen } from '../accounts/LoginScreen';
+import { RegisterScreen } from '../accounts/RegisterScreen';
+import type { Screen } from '../navigation/screen';
+
+export type RouteGroup = 'loggedOut' | 'locked' | 'unlocked';
+
+export interface Route {
+  group: RouteGroup;
+  // "/vault/:id/edit": literal segments and ":name" segments, each matching one non-empty segment;
+  // "*" matches every path.
+  pattern: string;
+  // Drawn at once (first chunk) ...
+  screen?: Screen;
+  // ... or fetched on first use. With neither, the screen is still to come.
+  load?: () => Promise<Screen>;
+  // The pattern of the route whose screen this one is drawn inside.
+  parent?: string;
+  // The navigation destination shown as active.
+  nav?: string;
+}
+
+// Where a path that names no route of the group goes instead; the locked group keeps every path,
+// so unlocking returns to the screen the user was on.
+export const groupHome: Readonly<Record<Exclude<RouteGroup, 'locked'>, string>> = {
+  loggedOut: '/login',
+  unlocked: '/vault',
+};
+
+// First match wins, so literal paths stand before ":id" patterns that would also match them.
+export const routes: readonly Route[] = [
+  { group: 'loggedOut', pattern: '/login', screen: LoginScreen },
+  { group: 'loggedOut', pattern: '/register', screen: RegisterScreen },
+  { group: 'loggedOut', pattern: '/hint', screen: HintScreen },
+  { group: 'locked', pattern: '*', screen: LockScreen },
+  {
+    group: 'unlocked',
+    pattern: '/vault',
+    nav: '/vault',
+    load: () => import('../vault/VaultScreen').then((module) => module.VaultScreen),
+  },
+  { group: 'unlocked', pattern: '/vault/new', nav: '/vault', parent: '/vault' },
+  {
+    group: 'unlocked',
+    pattern: '/vault/:id',
+    nav: '/vault',
+    parent: '/vault',
+    load: () => import('../vault/item_view/ItemViewScreen').then((module) => module.ItemViewScreen),
+  },
+  { group: 'unlocked', pattern: '/vault/:id/edit', nav: '/vault', parent: '/vault' },
+  { group: 'unlocked', pattern: '/send', nav: '/send' },
+  { group: 'unlocked', pattern: '/send/new', nav: '/send' },
+  { group: 'unlocked', pattern: '/send/:id', nav: '/send' },
+  { group: 'unlocked', pattern: '/generator', nav: '/generator' },
+  { group: 'unlocked', pattern: '/settings', nav: '/settings' },
+  { group: 'unlocked', pattern: '/settings/folders', nav: '/settings' },
+  { group: 'unlocked', pattern: '/settings/export', nav: '/settings' },
+  { group: 'unlocked', pattern: '/settings/import', nav: '/settings' },
+  { group: 'unlocked', pattern: '/settings/health', nav: '/settings' },
+  { group: 'unlocked', pattern: '/settings/organizations', nav: '/settings' },
+  { group: 'unlocked', pattern: '/settings/organizations/:id', nav: '/settings' },
+];
