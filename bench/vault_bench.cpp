@@ -8,12 +8,12 @@
 #include <nlohmann/json.hpp>
 
 #include "accounts/local_state.h"
+#include "api/wire_json.h"
 #include "platform/memory_secret_store.h"
 #include "platform/sqlite_storage.h"
 #include "vault/stored_sync_patch.h"
 #include "vault/vault_decryption.h"
 #include "vault/vault_index.h"
-#include "vault/wire_json.h"
 #include "vault_generator.h"
 
 namespace zandrel {

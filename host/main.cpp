@@ -46,7 +46,7 @@ int runWindow(const zandrel::host::HostOptions& options) {
       options.automation ? static_cast<zandrel::FileDialogs&>(automationFileDialogs) : gtkFileDialogs;
   zandrel::AppCore core({options.dataDir.value_or(zandrel::defaultDataDir()), options.serverUrl, options.pwnedUrl},
                         clipboard);
-  HostServices services{clipboard, urlOpener, fileDialogs, core, events};
+  HostServices services{urlOpener, fileDialogs, core, events};
   registerAllCommands(commands, services);
   if (options.automation) registerAutomationCommands(commands, automationFileDialogs);
 

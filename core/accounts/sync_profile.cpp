@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "vault/wire_json.h"
+#include "api/wire_json.h"
 
 namespace zandrel {
 

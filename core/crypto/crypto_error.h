@@ -4,6 +4,7 @@
 // encryption type", "Not an RSA-encrypted value", and the unlock failures of the key hierarchy.
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace zandrel {
 
@@ -11,5 +12,8 @@ class CryptoError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// Shown in place of a name that cannot be decrypted, so one bad record never hides the others.
+inline constexpr std::string_view kCannotDecryptName = "[error: cannot decrypt]";
 
 }  // namespace zandrel

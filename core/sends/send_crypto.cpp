@@ -4,14 +4,14 @@
 #include <stdexcept>
 
 #include "api/wire_constants.h"
+#include "crypto/crypto_error.h"
 #include "crypto/enc_string.h"
 #include "crypto/encoding.h"
 #include "crypto/kdf.h"
 #include "crypto/random.h"
+#include "platform/diagnostic_log.h"
+#include "platform/page_json.h"
 #include "sends/send_record.h"
-#include "vault/diagnostic_log.h"
-#include "vault/page_json.h"
-#include "vault/vault_data.h"
 
 namespace zandrel {
 

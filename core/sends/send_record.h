@@ -1,8 +1,8 @@
 #pragma once
 // Decryption of a send record inside an already parsed document (the sync answer).
+#include "api/wire_json.h"
 #include "crypto/symmetric_key.h"
 #include "sends/send_view.h"
-#include "vault/wire_json.h"
 
 namespace zandrel {
 

@@ -5,7 +5,7 @@
 
 #include "crypto/enc_string.h"
 #include "crypto/encoding.h"
-#include "vault/diagnostic_log.h"
+#include "platform/diagnostic_log.h"
 #include "vault/key_choice.h"
 #include "vault/record_decryption.h"
 

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "vault/page_json.h"
+#include "platform/page_json.h"
 
 namespace zandrel {
 

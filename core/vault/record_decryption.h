@@ -1,9 +1,9 @@
 #pragma once
 // Decryption of records inside an already parsed document, shared by the single-record entry
 // points and the whole-vault pass (which parses the sync answer once).
+#include "api/wire_json.h"
 #include "crypto/key_ring.h"
 #include "vault/vault_data.h"
-#include "vault/wire_json.h"
 
 namespace zandrel {
 

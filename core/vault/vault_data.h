@@ -6,13 +6,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "crypto/crypto_error.h"
 #include "sends/send_view.h"
 #include "vault/cipher_view.h"
 
 namespace zandrel {
-
-// Shown in place of a name that cannot be decrypted.
-inline constexpr std::string_view kCannotDecryptName = "[error: cannot decrypt]";
 
 struct FolderView {
   std::string id;

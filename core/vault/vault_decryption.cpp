@@ -4,12 +4,12 @@
 #include <memory>
 #include <numeric>
 
+#include "api/wire_json.h"
+#include "platform/diagnostic_log.h"
 #include "sends/send_record.h"
-#include "vault/diagnostic_log.h"
 #include "vault/name_collation.h"
 #include "vault/parallel_for.h"
 #include "vault/record_decryption.h"
-#include "vault/wire_json.h"
 
 namespace zandrel {
 

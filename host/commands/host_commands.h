@@ -1,13 +1,15 @@
 #pragma once
-// Every command the window may call is registered here, one group per file. To add the store's
-// commands, write a register function in a new file of this folder (e.g. store_commands.cpp taking
-// the AppStore) and call it from registerAllCommands.
+// Every command the window may call is registered through here: one file per feature the commands
+// serve (items, attachments, folders, ...), named for the feature rather than for the screen that
+// calls them, each with one register function below that registerAllCommands calls. A command the
+// page names in ui/src/bridge must be registered here, and every one registered must have a caller;
+// scripts/check_commands.py checks both.
 #include "bridge/command_table.h"
 #include "bridge/host_events.h"
 
 namespace zandrel {
 class AppCore;
-class Clipboard;
+class AppStore;
 class FileDialogs;
 class UrlOpener;
 }  // namespace zandrel
@@ -17,7 +19,6 @@ namespace zandrel::host {
 class AutomationFileDialogs;
 
 struct HostServices {
-  Clipboard& clipboard;
   UrlOpener& urlOpener;
   FileDialogs& fileDialogs;
   AppCore& core;
@@ -26,13 +27,15 @@ struct HostServices {
 
 void registerBiometricCommands(CommandTable& table);
 void registerOpenerCommands(CommandTable& table, UrlOpener& opener);
-void registerClipboardCommands(CommandTable& table, Clipboard& clipboard);
 void registerShellCommands(CommandTable& table);
 void registerStoreCommands(CommandTable& table, AppCore& core, HostEvents& events);
-// The vault screen's list queries and per-item actions.
-void registerVaultListCommands(CommandTable& table, HostServices& services);
-// The item view: one item's details, one-time codes, attachments, organisation moves.
-void registerItemViewCommands(CommandTable& table, HostServices& services);
+void registerVaultListCommands(CommandTable& table, AppStore& store);
+void registerItemCommands(CommandTable& table, AppCore& core, UrlOpener& opener);
+void registerAttachmentCommands(CommandTable& table, AppStore& store, FileDialogs& dialogs);
+void registerFolderCommands(CommandTable& table, AppStore& store);
+void registerOrganizationCommands(CommandTable& table, AppStore& store);
+void registerTotpCommands(CommandTable& table, AppStore& store);
+void registerHealthCommands(CommandTable& table, AppCore& core);
 
 // Only with --automation: lets a test answer the file dialogs (see AutomationFileDialogs).
 void registerAutomationCommands(CommandTable& table, AutomationFileDialogs& dialogs);

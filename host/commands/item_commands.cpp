@@ -1,13 +1,12 @@
-// The item view's commands. The page gets an item without the secrets its rows keep masked and
-// asks for one secret when the user presses Show; copies of secrets, one-time codes, the breach
-// lookup and attachment files are all handled here, so the authenticator key and decrypted
-// attachment bytes never pass through the page.
+// One item by id: its details without the secrets its rows keep masked, one secret when the user
+// presses Show, and the item's actions (copy, launch, favourite, delete, restore). Copies and
+// launches happen here, so the page never holds an item's secrets to copy or launch it.
 #include "accounts/app_core.h"
 #include "commands/host_commands.h"
 #include "commands/vault_access.h"
-#include "generators/totp.h"
-#include "platform/file_dialogs.h"
+#include "platform/url_opener.h"
 #include "vault/cipher_summary.h"
+#include "vault/item_copy.h"
 #include "vault/item_display.h"
 #include "vault/vault_actions.h"
 
@@ -15,15 +14,6 @@ namespace zandrel::host {
 namespace {
 
 using nlohmann::json;
-
-// The current code of an item's authenticator key; null when it has none, a marker when the key
-// gives no code.
-json totpAnswer(const CipherView* item) {
-  if (!item || !item->login || item->login->totp.empty()) return nullptr;
-  const auto code = generateTotp(item->login->totp);
-  if (!code) return {{"invalid", true}};
-  return {{"code", code->code}, {"period", code->period}, {"remaining", code->remaining}};
-}
 
 void registerItemQueries(CommandTable& table, AppCore& core) {
   table.addOnUiThread("vault_item", {required("id", ArgType::String)}, [&core](const json& args) {
@@ -40,77 +30,50 @@ void registerItemQueries(CommandTable& table, AppCore& core) {
                       [&core](const json& args) {
                         return json(itemSecret(findItem(core.store(), textArg(args, "id")), textArg(args, "name")));
                       });
+}
+
+void registerItemActions(CommandTable& table, AppStore& store, UrlOpener& opener) {
   table.addOnWorker(
       "copy_item_secret",
       {required("id", ArgType::String), required("name", ArgType::String), required("label", ArgType::String)},
-      [&core](const json& args) {
-        const CipherView item = findItem(core.store(), textArg(args, "id"));
-        core.store().copy(itemSecret(item, textArg(args, "name")), textArg(args, "label"));
+      [&store](const json& args) {
+        const CipherView item = findItem(store, textArg(args, "id"));
+        store.copy(itemSecret(item, textArg(args, "name")), textArg(args, "label"));
         return json::object();
       });
-  table.addOnUiThread("totp_codes", {required("ids", ArgType::Array)}, [&core](const json& args) {
-    const auto vault = unlockedVault(core.store());
-    json codes = json::object();
-    for (const auto& id : textListArg(args, "ids")) codes[id] = totpAnswer(vault->vault().findCipher(id));
-    return codes;
+  table.addOnWorker(
+      "item_copy", {required("id", ArgType::String), required("field", ArgType::String)}, [&store](const json& args) {
+        auto copy = itemCopy(findItem(store, textArg(args, "id")), textArg(args, "field"), store.clock().nowMs());
+        if (copy) store.copy(copy->text, copy->label);
+        return json(copy.has_value());
+      });
+  table.addOnWorker("item_launch", {required("id", ArgType::String)}, [&store, &opener](const json& args) {
+    auto uri = launchableUri(findItem(store, textArg(args, "id")));
+    if (!uri) throw std::runtime_error("This item has no website to open");
+    opener.openUrl(launchTarget(*uri));
+    return json(nullptr);
   });
-  table.addOnWorker("exposed_count", {required("id", ArgType::String)}, [&core](const json& args) {
-    return json(
-        core.exposedPasswords().exposedCount(itemSecret(findItem(core.store(), textArg(args, "id")), "password")));
+  table.addOnWorker("item_toggle_favorite", {required("id", ArgType::String)}, [&store](const json& args) {
+    CipherView item = findItem(store, textArg(args, "id"));
+    VaultActions(store).toggleFavorite(item);
+    return json{{"favorite", !item.favorite}};
   });
-}
-
-void registerAttachmentCommands(CommandTable& table, AppCore& core, FileDialogs& dialogs) {
-  table.addOnWorker("add_attachment", {required("id", ArgType::String)}, [&core, &dialogs](const json& args) {
-    const CipherView item = findItem(core.store(), textArg(args, "id"));
-    const auto path = dialogs.chooseFileToOpen({});
-    if (!path) return json{{"added", false}};
-    VaultActions(core.store()).addAttachment(item, readAttachmentFile(*path));
-    return json{{"added", true}};
+  table.addOnWorker("item_delete", {required("id", ArgType::String), required("permanent", ArgType::Boolean)},
+                    [&store](const json& args) {
+                      VaultActions(store).deleteCipher(textArg(args, "id"), args.at("permanent").get<bool>());
+                      return json(nullptr);
+                    });
+  table.addOnWorker("item_restore", {required("id", ArgType::String)}, [&store](const json& args) {
+    VaultActions(store).restoreCipher(textArg(args, "id"));
+    return json(nullptr);
   });
-  table.addOnWorker("download_attachment", {required("id", ArgType::String), required("attachmentId", ArgType::String)},
-                    [&core, &dialogs](const json& args) {
-                      const CipherView item = findItem(core.store(), textArg(args, "id"));
-                      const auto file =
-                          VaultActions(core.store()).downloadAttachment(item, textArg(args, "attachmentId"));
-                      const auto path = dialogs.chooseSavePath(file.name);
-                      if (!path) return json{{"saved", false}};
-                      writeAttachmentFile(*path, file.data);
-                      return json{{"saved", true}};
-                    });
-  table.addOnWorker("delete_attachment", {required("id", ArgType::String), required("attachmentId", ArgType::String)},
-                    [&core](const json& args) {
-                      VaultActions(core.store())
-                          .deleteAttachment(findItem(core.store(), textArg(args, "id")), textArg(args, "attachmentId"));
-                      return json::object();
-                    });
-}
-
-void registerOrganizationCommands(CommandTable& table, AppCore& core) {
-  table.addOnWorker("move_to_organization",
-                    {required("id", ArgType::String), required("organizationId", ArgType::String),
-                     required("collectionIds", ArgType::Array)},
-                    [&core](const json& args) {
-                      VaultActions(core.store())
-                          .moveToOrganization(findItem(core.store(), textArg(args, "id")),
-                                              textArg(args, "organizationId"), textListArg(args, "collectionIds"));
-                      return json::object();
-                    });
-  table.addOnWorker("update_collections", {required("id", ArgType::String), required("collectionIds", ArgType::Array)},
-                    [&core](const json& args) {
-                      VaultActions(core.store())
-                          .updateCollections(findItem(core.store(), textArg(args, "id")),
-                                             textListArg(args, "collectionIds"));
-                      return json::object();
-                    });
 }
 
 }  // namespace
 
-void registerItemViewCommands(CommandTable& table, HostServices& services) {
-  registerItemQueries(table, services.core);
-  registerAttachmentCommands(table, services.core, services.fileDialogs);
-  registerOrganizationCommands(table, services.core);
+void registerItemCommands(CommandTable& table, AppCore& core, UrlOpener& opener) {
+  registerItemQueries(table, core);
+  registerItemActions(table, core.store(), opener);
 }
 
 }  // namespace zandrel::host

@@ -1,3 +1,4 @@
+#include "accounts/app_core.h"
 #include "commands/host_commands.h"
 
 namespace zandrel::host {
@@ -5,11 +6,16 @@ namespace zandrel::host {
 void registerAllCommands(CommandTable& table, HostServices& services) {
   registerBiometricCommands(table);
   registerOpenerCommands(table, services.urlOpener);
-  registerClipboardCommands(table, services.clipboard);
   registerShellCommands(table);
   registerStoreCommands(table, services.core, services.events);
-  registerVaultListCommands(table, services);
-  registerItemViewCommands(table, services);
+  AppStore& store = services.core.store();
+  registerVaultListCommands(table, store);
+  registerItemCommands(table, services.core, services.urlOpener);
+  registerAttachmentCommands(table, store, services.fileDialogs);
+  registerFolderCommands(table, store);
+  registerOrganizationCommands(table, store);
+  registerTotpCommands(table, store);
+  registerHealthCommands(table, services.core);
 }
 
 }  // namespace zandrel::host

@@ -1,12 +1,8 @@
-// The vault screen's commands: list slices and sidebar counts computed by the core's index, and
-// the per-item actions by id, so the page never holds an item's secrets to copy or launch it.
-#include "accounts/app_core.h"
+// The vault list: slices of rows and the sidebar's counts, computed by the core's index so the page
+// holds only the rows on screen.
+#include "accounts/app_store.h"
 #include "commands/host_commands.h"
 #include "commands/vault_access.h"
-#include "platform/url_opener.h"
-#include "vault/cipher_summary.h"
-#include "vault/item_copy.h"
-#include "vault/vault_actions.h"
 #include "vault/vault_list_page.h"
 
 namespace zandrel::host {
@@ -29,10 +25,12 @@ std::size_t boundedCount(const json& args, const char* name, std::int64_t maximu
   return static_cast<std::size_t>(value);
 }
 
-// A list slice is an in-memory query of a fraction of a millisecond: answered on the UI thread it
-// goes back to the page in the same turn of the main loop, instead of waiting a second time behind
-// whatever the loop is drawing, which is what a search keystroke feels.
-void registerQueries(CommandTable& table, AppStore& store) {
+}  // namespace
+
+void registerVaultListCommands(CommandTable& table, AppStore& store) {
+  // A list slice is an in-memory query of a fraction of a millisecond: answered on the UI thread
+  // it goes back to the page in the same turn of the main loop, instead of waiting a second time
+  // behind whatever the loop is drawing, which is what a search keystroke feels.
   table.addOnUiThread(
       "vault_list",
       {optional("scope", ArgType::String), optional("filter", ArgType::String), optional("search", ArgType::String),
@@ -48,55 +46,6 @@ void registerQueries(CommandTable& table, AppStore& store) {
     auto vault = unlockedVault(store);
     return json(vaultSidebar(*vault, parseVaultScope(textOr(args, "scope", "all"), vault->vault())));
   });
-}
-
-void registerItemActions(CommandTable& table, AppStore& store, UrlOpener& opener, const Clock& clock) {
-  table.addOnWorker("item_copy", {required("id", ArgType::String), required("field", ArgType::String)},
-                    [&store, &clock](const json& args) {
-                      auto copy = itemCopy(findItem(store, textArg(args, "id")), textArg(args, "field"), clock.nowMs());
-                      if (copy) store.copy(copy->text, copy->label);
-                      return json(copy.has_value());
-                    });
-  table.addOnWorker("item_launch", {required("id", ArgType::String)}, [&store, &opener](const json& args) {
-    auto uri = launchableUri(findItem(store, textArg(args, "id")));
-    if (!uri) throw std::runtime_error("This item has no website to open");
-    opener.openUrl(launchTarget(*uri));
-    return json(nullptr);
-  });
-  table.addOnWorker("item_toggle_favorite", {required("id", ArgType::String)}, [&store](const json& args) {
-    CipherView item = findItem(store, textArg(args, "id"));
-    VaultActions(store).toggleFavorite(item);
-    return json{{"favorite", !item.favorite}};
-  });
-  table.addOnWorker("item_delete", {required("id", ArgType::String), required("permanent", ArgType::Boolean)},
-                    [&store](const json& args) {
-                      VaultActions(store).deleteCipher(textArg(args, "id"), args.at("permanent").get<bool>());
-                      return json(nullptr);
-                    });
-  table.addOnWorker("item_restore", {required("id", ArgType::String)}, [&store](const json& args) {
-    VaultActions(store).restoreCipher(textArg(args, "id"));
-    return json(nullptr);
-  });
-}
-
-void registerFolderActions(CommandTable& table, AppStore& store) {
-  table.addOnWorker(
-      "folder_save", {optional("id", ArgType::String), required("name", ArgType::String)}, [&store](const json& args) {
-        return json{{"id", VaultActions(store).saveFolder(optionalTextArg(args, "id"), textArg(args, "name"))}};
-      });
-  table.addOnWorker("folder_delete", {required("id", ArgType::String)}, [&store](const json& args) {
-    VaultActions(store).deleteFolder(textArg(args, "id"));
-    return json(nullptr);
-  });
-}
-
-}  // namespace
-
-void registerVaultListCommands(CommandTable& table, HostServices& services) {
-  AppStore& store = services.core.store();
-  registerQueries(table, store);
-  registerItemActions(table, store, services.urlOpener, store.clock());
-  registerFolderActions(table, store);
 }
 
 }  // namespace zandrel::host
