@@ -81,18 +81,6 @@ export function withScreenshot(getDriver, body) {
   };
 }
 
-// Saves a picture of the window for a look by eye once what changed last has been painted: a
-// screenshot taken straight after a theme switch can still show the old colours.
-export async function saveScreenshot(driver, name) {
-  await driver.executeAsyncScript(
-    `const done = arguments[arguments.length - 1];
-     requestAnimationFrame(() => requestAnimationFrame(() => done()));`,
-  );
-  await driver.sleep(300); // icons and fonts settle
-  await mkdir(artifactsDir, { recursive: true });
-  await writeFile(path.join(artifactsDir, `${name}.png`), await driver.takeScreenshot(), 'base64');
-}
-
 // Calls hostIpc.invoke in the page; answers {value} or {error} with the rejection text.
 export function invokeInPage(driver, command, args) {
   return driver.executeAsyncScript(

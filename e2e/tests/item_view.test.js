@@ -1,6 +1,7 @@
 // The item view in the real window against the bundled server's demo vault: the live one-time
 // code, attachments going to and from the server as files, moving an item into an organisation
-// and changing its collections, the breach check, a protected item and a missing one.
+// and changing its collections, the breach check, a protected item and a missing one, and the
+// colours of both themes.
 import assert from 'node:assert/strict';
 import { createHash, createHmac, randomBytes } from 'node:crypto';
 import { mkdtemp, readFile, rm, stat, writeFile } from 'node:fs/promises';
@@ -10,10 +11,11 @@ import { after, before, describe, test } from 'node:test';
 
 import { By, until } from 'selenium-webdriver';
 
-import { saveScreenshot, withScreenshot } from '../support/app_session.js';
+import { withScreenshot } from '../support/app_session.js';
 import { typeInto } from '../support/auth_screens.js';
 import { signInToDemo, startDemoApp } from '../support/demo_app.js';
 import { DEMO_PASSWORD } from '../support/devserver.js';
+import { horizontalOverflow, pageColours, PALETTE, waitForTheme } from '../support/page_look.js';
 
 const GITHUB_TOTP_KEY = 'JBSWY3DPEHPK3PXP';
 const WAIT_MS = 15000;
@@ -209,17 +211,24 @@ describe('the item view', { timeout: 300000 }, () => {
   );
 
   test(
-    'screenshots of the item view in both themes',
+    'the item view draws the colours of each theme and fits a window 600 pixels wide',
     withScreenshot(driver, async () => {
       await openItem(driver(), manifest.items.GitHub);
       await driver().wait(until.elementLocated(By.css('.totp-field-code')), WAIT_MS);
-      for (const theme of ['light', 'dark']) {
-        await host(driver(), 'update_settings', { patch: { theme } });
-        await driver().wait(
-          async () => (await driver().executeScript('return document.documentElement.dataset.theme')) === theme,
-          WAIT_MS,
-        );
-        await saveScreenshot(driver(), `item-view-${theme}`);
+      try {
+        for (const theme of ['light', 'dark']) {
+          await host(driver(), 'update_settings', { patch: { theme } });
+          await waitForTheme(driver(), theme);
+          const { background, text, behind } = await pageColours(driver(), '.item-view');
+          assert.deepEqual({ background, text }, PALETTE[theme], theme);
+          assert.ok(theme === 'dark' ? behind < 0.1 : behind > 0.7, `${theme} item background, luminance ${behind}`);
+        }
+        await driver().manage().window().setRect({ width: 600, height: 900 });
+        await driver().wait(until.elementLocated(By.css('.totp-field-code')), WAIT_MS);
+        assert.deepEqual(await horizontalOverflow(driver()), { scrollsSideways: false, elements: [] });
+      } finally {
+        await host(driver(), 'update_settings', { patch: { theme: 'light' } });
+        await driver().manage().window().setRect({ width: 1280, height: 900 });
       }
     }),
   );

@@ -1,14 +1,15 @@
 // The vault screen in the real window against the bundled server and the seeded demo vault:
 // filters, scopes and counts, search, the re-prompt gate, copying, deleting and restoring, and
-// the narrow layout; screenshots of both layouts in both themes for a look by eye.
+// the narrow layout, and the colours of both themes in both layouts.
 import assert from 'node:assert/strict';
 import { after, afterEach, before, describe, test } from 'node:test';
 
 import { By, until } from 'selenium-webdriver';
 
-import { invokeInPage, saveScreenshot, withScreenshot } from '../support/app_session.js';
+import { invokeInPage, withScreenshot } from '../support/app_session.js';
 import { waitForToast } from '../support/auth_screens.js';
 import { signInToDemo, startDemoApp } from '../support/demo_app.js';
+import { horizontalOverflow, pageColours, PALETTE, waitForTheme } from '../support/page_look.js';
 import {
   answerMasterPassword,
   chooseFromItemMenu,
@@ -262,18 +263,19 @@ describe('the vault screen', { timeout: 600000 }, () => {
     }
   });
 
-  it('looks right wide and narrow, light and dark', async () => {
+  it('draws the colours of each theme and fits the window, wide and 600 pixels narrow', async () => {
     try {
       for (const theme of ['light', 'dark']) {
         await setSettings({ theme });
-        for (const [layout, width] of [
-          ['wide', 1280],
-          ['narrow', 700],
-        ]) {
+        for (const width of [1280, 600]) {
           await resize(width, 900);
           await go('#/vault');
           await driver().wait(until.elementLocated(By.css(width < 768 ? '.overview-row' : '.vault-row')), 10000);
-          await saveScreenshot(driver(), `vault-${layout}-${theme}`);
+          await waitForTheme(driver(), theme);
+          const { background, text, behind } = await pageColours(driver(), '.vault-list');
+          assert.deepEqual({ background, text }, PALETTE[theme], `${theme} at ${width} pixels`);
+          assert.ok(theme === 'dark' ? behind < 0.1 : behind > 0.7, `${theme} list background, luminance ${behind}`);
+          assert.deepEqual(await horizontalOverflow(driver()), { scrollsSideways: false, elements: [] });
         }
       }
     } finally {
