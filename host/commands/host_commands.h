@@ -33,6 +33,10 @@ void registerStoreCommands(CommandTable& table, AppCore& core, HostEvents& event
 void registerVaultListCommands(CommandTable& table, HostServices& services);
 // The item view: one item's details, one-time codes, attachments, organisation moves.
 void registerItemViewCommands(CommandTable& table, HostServices& services);
+// The item form: opening it, saving it, checking its password.
+void registerItemEditCommands(CommandTable& table, HostServices& services);
+// Generated values, the generator history and SSH keys.
+void registerGeneratorCommands(CommandTable& table, HostServices& services);
 
 // Only with --automation: lets a test answer the file dialogs (see AutomationFileDialogs).
 void registerAutomationCommands(CommandTable& table, AutomationFileDialogs& dialogs);

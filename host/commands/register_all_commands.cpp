@@ -10,6 +10,8 @@ void registerAllCommands(CommandTable& table, HostServices& services) {
   registerStoreCommands(table, services.core, services.events);
   registerVaultListCommands(table, services);
   registerItemViewCommands(table, services);
+  registerItemEditCommands(table, services);
+  registerGeneratorCommands(table, services);
 }
 
 }  // namespace zandrel::host

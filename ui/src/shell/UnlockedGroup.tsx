@@ -1,5 +1,6 @@
 // The screens of an open vault inside their frame. Unlocked screens not built yet show which path
 // is active, inside the real frame.
+import { GeneratorScreen } from '../generators/GeneratorScreen';
 import { VaultScreen } from '../vault/VaultScreen';
 import { MainLayout } from './MainLayout';
 import { currentPath } from './routing';
@@ -9,6 +10,7 @@ function UnlockedScreen() {
   if (currentPath.value === '/vault' || currentPath.value.startsWith('/vault/')) {
     return <VaultScreen />;
   }
+  if (currentPath.value === '/generator') return <GeneratorScreen />;
   return (
     <section class="route-group" data-route-group="unlocked">
       <h1>Unlocked</h1>

@@ -8,6 +8,7 @@ import { useCallback, useEffect, useState } from 'preact/hooks';
 import { EmptyState } from '../components/EmptyState';
 import { currentLocation } from '../shell/routing';
 import { FolderDialog } from './FolderDialog';
+import { ItemFormScreen } from './item_form/ItemFormScreen';
 import { ItemViewScreen } from './item_view/ItemViewScreen';
 import { filterFolderId } from './new_item';
 import { chooseFilter, readVaultAddress, type VaultAddress } from './vault_address';
@@ -84,8 +85,12 @@ const DetailPane = memo(function DetailPane({ id, edit }: { id: string | null; e
       </div>
     );
   }
-  // The item form (/vault/new, /vault/<id>/edit) grows here later.
-  return <div class="vault-detail">{id !== 'new' && !edit ? <ItemViewScreen id={id} /> : null}</div>;
+  const form = id === 'new' || edit;
+  return (
+    <div class="vault-detail">
+      {form ? <ItemFormScreen editId={id === 'new' ? null : id} /> : <ItemViewScreen id={id} />}
+    </div>
+  );
 });
 
 export function VaultScreen() {
