@@ -57,6 +57,18 @@ describe('ItemFormScreen', () => {
     expect(screen.getByText('New card')).toBeTruthy();
   });
 
+  it('starts a fresh working copy when the address asks for another type', async () => {
+    const host = await openForm('/vault/new?type=1', formItem({ id: '', name: '' }), {
+      item_form: (args) => formAnswer(args.type === 3 ? newCard : formItem({ id: '', name: '' })),
+    });
+    type('Item name (required)', 'draft');
+    await act(async () => navigate('/vault/new?type=3'));
+    await settle();
+    expect(host.callsOf('item_form')).toEqual([{ type: 1 }, { type: 3 }]);
+    expect(screen.getByText('New card')).toBeTruthy();
+    expect(input('Item name (required)').value).toBe('');
+  });
+
   it('fills in the card brand from the number only while none is chosen', async () => {
     await openForm('/vault/new?type=3', newCard);
     type('Number', '4111 1111');
