@@ -56,6 +56,26 @@ export function PasswordOptionsSection({ options }: { options: GeneratorOptions[
   );
 }
 
+// Passphrases and random-word usernames share these two switches.
+function WordSwitches({
+  options,
+  save,
+}: {
+  options: { capitalize: boolean; includeNumber: boolean };
+  save: (patch: { capitalize?: boolean; includeNumber?: boolean }) => void;
+}) {
+  return (
+    <>
+      <SwitchRow label="Capitalize" checked={options.capitalize} onChange={(capitalize) => save({ capitalize })} />
+      <SwitchRow
+        label="Include number"
+        checked={options.includeNumber}
+        onChange={(includeNumber) => save({ includeNumber })}
+      />
+    </>
+  );
+}
+
 export function PassphraseOptionsSection({ options }: { options: GeneratorOptions['passphrase'] }) {
   const save = (patch: Partial<GeneratorOptions['passphrase']>) => void saveModeOptions('passphrase', patch);
   return (
@@ -74,12 +94,7 @@ export function PassphraseOptionsSection({ options }: { options: GeneratorOption
           maxLength={1}
           onInput={(wordSeparator) => save({ wordSeparator: wordSeparator.slice(0, 1) })}
         />
-        <SwitchRow label="Capitalize" checked={options.capitalize} onChange={(capitalize) => save({ capitalize })} />
-        <SwitchRow
-          label="Include number"
-          checked={options.includeNumber}
-          onChange={(includeNumber) => save({ includeNumber })}
-        />
+        <WordSwitches options={options} save={save} />
       </div>
     </Section>
   );
@@ -124,16 +139,7 @@ export function UsernameOptionsSection({ options }: { options: GeneratorOptions[
         {options.type === 'word' && (
           <>
             <hr class="generator-divider" />
-            <SwitchRow
-              label="Capitalize"
-              checked={options.capitalize}
-              onChange={(capitalize) => save({ capitalize })}
-            />
-            <SwitchRow
-              label="Include number"
-              checked={options.includeNumber}
-              onChange={(includeNumber) => save({ includeNumber })}
-            />
+            <WordSwitches options={options} save={save} />
           </>
         )}
       </div>
