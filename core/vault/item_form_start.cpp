@@ -46,6 +46,8 @@ CipherView cloneOf(const CipherView& source) {
   copy.creationDate.clear();
   copy.passwordHistory.clear();
   copy.deletedDate.reset();
+  // Passkey data never leaves the core, so a copy cannot carry the passkey along.
+  if (copy.login) copy.login->hasPasskey = false;
   return copy;
 }
 

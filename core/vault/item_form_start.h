@@ -30,7 +30,8 @@ struct ItemFormStart {
 std::optional<ItemFormStart> startItemForm(const VaultData& vault, const ItemFormRequest& request,
                                            std::optional<int> defaultUriMatch);
 
-// A copy of `source` saved as a new item: without id, dates, item key, attachments or history.
+// A copy of `source` saved as a new item: without id, dates, item key, attachments, history or
+// passkey.
 CipherView cloneOf(const CipherView& source);
 
 // The owners, folders and writable collections the form offers, by name.

@@ -198,6 +198,7 @@ TEST(ItemFormStartTest, EditCloneAndNew) {
   EXPECT_EQ(clone->item.key, std::nullopt);
   EXPECT_EQ(clone->item.revisionDate, "");
   EXPECT_EQ(clone->item.login->uris.size(), 2U);
+  EXPECT_FALSE(clone->item.login->hasPasskey);
   EXPECT_TRUE(clone->collectionIds.empty());
 
   const auto fallback = startItemForm(vault, cloning("missing", 3), std::nullopt);
