@@ -19,8 +19,13 @@ function storeGenerator(generator: Record<string, unknown>) {
 
 let generated = 0;
 
+// Like the store, the host echoes saved settings back.
 function host(handlers: Record<string, FakeHandler> = {}) {
-  return installFakeHost({ generate: (args) => `${String(args.mode)}-${++generated}`, ...handlers });
+  return installFakeHost({
+    generate: (args) => `${String(args.mode)}-${++generated}`,
+    update_settings: (args) => storeGenerator((args.patch as { generator: Record<string, unknown> }).generator),
+    ...handlers,
+  });
 }
 
 const shown = () => screen.getByTestId('generated-value').textContent;
@@ -46,6 +51,19 @@ describe('GeneratorPanel', () => {
     storeGenerator({ password: { length: 20 } });
     await settle();
     expect(shown()).not.toBe(first);
+  });
+
+  it('builds each quick change on the one before, before the store has echoed it', async () => {
+    const fake = host({ update_settings: () => null });
+    render(<GeneratorPanel />);
+    await settle();
+    fireEvent.click(screen.getByLabelText('Increase Minimum numbers'));
+    fireEvent.click(screen.getByLabelText('Increase Minimum numbers'));
+    const patches = fake
+      .callsOf('update_settings')
+      .map((args) => args.patch as { generator: { password: { minNumbers: number } } });
+    expect(patches.map((patch) => patch.generator.password.minNumbers)).toEqual([2, 3]);
+    storeGenerator(patches[1]!.generator);
   });
 
   it('saves a changed option whole and a chosen tab as the mode', async () => {
