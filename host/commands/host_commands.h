@@ -31,11 +31,15 @@ void registerShellCommands(CommandTable& table);
 void registerStoreCommands(CommandTable& table, AppCore& core, HostEvents& events);
 void registerVaultListCommands(CommandTable& table, AppStore& store);
 void registerItemCommands(CommandTable& table, AppCore& core, UrlOpener& opener);
+// The item form: opening it, saving it, checking its password.
+void registerItemEditCommands(CommandTable& table, AppCore& core);
 void registerAttachmentCommands(CommandTable& table, AppStore& store, FileDialogs& dialogs);
 void registerFolderCommands(CommandTable& table, AppStore& store);
 void registerOrganizationCommands(CommandTable& table, AppStore& store);
 void registerTotpCommands(CommandTable& table, AppStore& store);
 void registerHealthCommands(CommandTable& table, AppCore& core);
+// Generated values, the generator history and SSH keys.
+void registerGeneratorCommands(CommandTable& table, AppStore& store);
 
 // Only with --automation: lets a test answer the file dialogs (see AutomationFileDialogs).
 void registerAutomationCommands(CommandTable& table, AutomationFileDialogs& dialogs);

@@ -11,11 +11,13 @@ void registerAllCommands(CommandTable& table, HostServices& services) {
   AppStore& store = services.core.store();
   registerVaultListCommands(table, store);
   registerItemCommands(table, services.core, services.urlOpener);
+  registerItemEditCommands(table, services.core);
   registerAttachmentCommands(table, store, services.fileDialogs);
   registerFolderCommands(table, store);
   registerOrganizationCommands(table, store);
   registerTotpCommands(table, store);
   registerHealthCommands(table, services.core);
+  registerGeneratorCommands(table, store);
 }
 
 }  // namespace zandrel::host

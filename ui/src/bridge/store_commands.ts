@@ -44,6 +44,7 @@ declare module './commands' {
     begin_add_account: { args: NoArgs; result: unknown };
     cancel_add_account: { args: NoArgs; result: unknown };
     sync: { args: { silent: boolean }; result: unknown };
+    update_settings: { args: { patch: Record<string, unknown> }; result: unknown };
     toast: { args: { message: string; kind: 'success' | 'error' }; result: unknown };
     dismiss_toast: { args: { id: number }; result: unknown };
     copy: { args: { text: string; label?: string }; result: unknown };

@@ -12,8 +12,8 @@ export interface TextFieldProps {
   hint?: string;
   error?: string;
   trailing?: ComponentChildren;
-  type?: 'text' | 'email' | 'url' | 'password';
-  inputMode?: 'text' | 'email' | 'numeric' | 'url';
+  type?: 'text' | 'email' | 'url' | 'password' | 'tel';
+  inputMode?: 'text' | 'email' | 'numeric' | 'url' | 'tel';
   placeholder?: string;
   autoFocus?: boolean;
   autoComplete?: string;
@@ -21,6 +21,9 @@ export interface TextFieldProps {
   required?: boolean;
   inputRef?: Ref<HTMLInputElement>;
   spellCheck?: boolean;
+  disabled?: boolean;
+  maxLength?: number;
+  class?: string;
 }
 
 let fieldCounter = 0;
@@ -29,7 +32,7 @@ export function TextField(props: TextFieldProps) {
   const [id] = useState(() => `field-${++fieldCounter}`);
   const note = props.error ?? props.hint;
   return (
-    <div class={`field${props.error ? ' field-error' : ''}`}>
+    <div class={`field${props.error ? ' field-error' : ''}${props.class ? ` ${props.class}` : ''}`}>
       <label for={id}>{props.label}</label>
       <div class="field-box">
         <input
@@ -44,6 +47,8 @@ export function TextField(props: TextFieldProps) {
           autoCapitalize={props.autoCapitalize}
           spellcheck={props.spellCheck}
           required={props.required}
+          disabled={props.disabled}
+          maxLength={props.maxLength}
           aria-invalid={props.error ? true : undefined}
           onInput={(event) => props.onInput(event.currentTarget.value)}
         />
@@ -56,10 +61,12 @@ export function TextField(props: TextFieldProps) {
 
 export interface SecretFieldProps extends Omit<TextFieldProps, 'type' | 'autoCapitalize' | 'spellCheck'> {
   extraTrailing?: ComponentChildren;
+  // False keeps it masked for good, without the Show button.
+  revealable?: boolean;
 }
 
 // Masked until the user asks to see it; never corrected, capitalised or spell-checked.
-export function SecretField({ extraTrailing, autoComplete, ...props }: SecretFieldProps) {
+export function SecretField({ extraTrailing, autoComplete, revealable = true, ...props }: SecretFieldProps) {
   const [shown, setShown] = useState(false);
   return (
     <TextField
@@ -71,11 +78,13 @@ export function SecretField({ extraTrailing, autoComplete, ...props }: SecretFie
       trailing={
         <>
           {extraTrailing}
-          <IconButton
-            label={shown ? 'Hide' : 'Show'}
-            icon={shown ? <EyeOff size={18} /> : <Eye size={18} />}
-            onClick={() => setShown(!shown)}
-          />
+          {revealable && (
+            <IconButton
+              label={shown ? 'Hide' : 'Show'}
+              icon={shown ? <EyeOff size={18} /> : <Eye size={18} />}
+              onClick={() => setShown(!shown)}
+            />
+          )}
         </>
       }
     />
@@ -86,14 +95,21 @@ export function CheckboxField({
   label,
   checked,
   onChange,
+  disabled = false,
 }: {
   label: string;
   checked: boolean;
   onChange: (checked: boolean) => void;
+  disabled?: boolean;
 }) {
   return (
     <label class="checkbox-field">
-      <input type="checkbox" checked={checked} onChange={(event) => onChange(event.currentTarget.checked)} />
+      <input
+        type="checkbox"
+        checked={checked}
+        disabled={disabled}
+        onChange={(event) => onChange(event.currentTarget.checked)}
+      />
       <span>{label}</span>
     </label>
   );
@@ -140,5 +156,55 @@ export function Banner({
     <div class={`banner banner-${tone}`} role={tone === 'danger' ? 'alert' : 'status'}>
       {children}
     </div>
+  );
+}
+
+export function TextArea(props: {
+  label: string;
+  value: string;
+  onInput: (value: string) => void;
+  rows: number;
+  monospace?: boolean;
+  spellCheck?: boolean;
+}) {
+  const [id] = useState(() => `field-${++fieldCounter}`);
+  return (
+    <div class="field">
+      <label for={id}>{props.label}</label>
+      <textarea
+        id={id}
+        class={`field-area${props.monospace ? ' field-area-mono' : ''}`}
+        rows={props.rows}
+        value={props.value}
+        spellcheck={props.spellCheck}
+        onInput={(event) => props.onInput(event.currentTarget.value)}
+      />
+    </div>
+  );
+}
+
+// A full-width row that toggles as a whole; the switch itself is only its picture.
+export function SwitchRow(props: {
+  label: string;
+  description?: string;
+  checked: boolean;
+  onChange: (checked: boolean) => void;
+  disabled?: boolean;
+}) {
+  return (
+    <button
+      type="button"
+      role="switch"
+      aria-checked={props.checked}
+      class="switch-row"
+      disabled={props.disabled}
+      onClick={() => props.onChange(!props.checked)}
+    >
+      <span class="switch-row-text">
+        <span class="switch-row-label">{props.label}</span>
+        {props.description && <span class="switch-row-description">{props.description}</span>}
+      </span>
+      <span class={`switch${props.checked ? ' switch-on' : ''}`} aria-hidden="true" />
+    </button>
   );
 }

@@ -22,6 +22,14 @@ export interface SettingsMirror {
   vaultTimeout: number;
   showIcons?: boolean;
   showTotpOnList?: boolean;
+  // The generator's option groups as stored; the generator screens read and fill their defaults.
+  generator?: Record<string, unknown>;
+}
+
+// One value the user took from a generator, newest first.
+export interface GeneratorHistoryEntry {
+  value: string;
+  date: string;
 }
 
 export interface StoreFields {
@@ -40,4 +48,5 @@ export interface StoreFields {
   // Grows with every change of the decrypted vault: the vault screens query again when it moves.
   vaultRevision: number;
   syncing: boolean;
+  generatorHistory: GeneratorHistoryEntry[];
 }

@@ -20,6 +20,7 @@ export const rememberedEmail = signal<string | null>(null);
 export const lastActivity = signal(0);
 export const vaultRevision = signal(0);
 export const syncing = signal(false);
+export const generatorHistory = signal<StoreFields['generatorHistory']>([]);
 
 const mirrors: { [K in keyof StoreFields]: { value: StoreFields[K] } } = {
   status,
@@ -35,6 +36,7 @@ const mirrors: { [K in keyof StoreFields]: { value: StoreFields[K] } } = {
   lastActivity,
   vaultRevision,
   syncing,
+  generatorHistory,
 };
 
 function isMirrored(name: string): name is keyof StoreFields {

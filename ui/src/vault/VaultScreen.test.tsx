@@ -6,6 +6,7 @@ import { navigate } from '../navigation/location';
 import { RouteOutlet } from '../shell/RouteOutlet';
 import { settings } from '../store/store_mirror';
 import { type FakeHost, installFakeHost } from '../testing/fake_host';
+import { formAnswer, formItem } from './item_form/test_form_items';
 import { testRow } from './test_rows';
 import type { VaultListAnswer, VaultSidebarAnswer } from './vault_commands';
 import { windowWidth } from './window_width';
@@ -113,6 +114,21 @@ describe('VaultScreen', () => {
     await open('/vault?v=org-a');
     expect(screen.queryByText('Folders')).toBeNull();
     expect(screen.getByText('Collections · Acme Co')).toBeTruthy();
+  });
+
+  it.each([
+    ['/vault/new?type=2&f=favorites', { type: 2 }, 'New note'],
+    ['/vault/gh/edit', { id: 'gh' }, 'Edit login'],
+  ])('opens the item form in the detail pane at %s', async (path, request, title) => {
+    host = installFakeHost({
+      vault_sidebar: (args) => sidebarFor(String(args.scope)),
+      vault_list: listFor,
+      item_form: (args) =>
+        formAnswer(formItem({ id: String(args.id ?? ''), type: Number(args.type ?? 1), login: null })),
+    });
+    await open(path);
+    await waitFor(() => expect(screen.getByText(title)).toBeTruthy());
+    expect(host.callsOf('item_form')).toEqual([request]);
   });
 
   it('offers "Create organization" to a user without one', async () => {

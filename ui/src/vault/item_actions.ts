@@ -57,6 +57,24 @@ const removal = {
   },
 };
 
+// Asks first; from the trash the item is deleted for good. True when it was deleted.
+export async function removeItem(item: Pick<ItemFacts, 'id' | 'reprompt' | 'deletedDate'>): Promise<boolean> {
+  if (!(await repromptGate(item))) return false;
+  const permanent = inTrash(item);
+  const texts = permanent ? removal.permanent : removal.trash;
+  const confirmed = await confirmAction({
+    title: texts.title,
+    body: texts.body,
+    confirmLabel: 'Delete',
+    danger: true,
+  });
+  if (!confirmed) return false;
+  return run(async () => {
+    await invoke('item_delete', { id: item.id, permanent });
+    await toast(texts.done);
+  });
+}
+
 export function itemActions(item: ItemFacts): ItemActions {
   const gated = (action: () => Promise<unknown> | void) => async (): Promise<void> => {
     if (await repromptGate(item)) await action();
@@ -80,22 +98,7 @@ export function itemActions(item: ItemFacts): ItemActions {
         await invoke('item_toggle_favorite', { id: item.id });
         await toast(item.favorite ? 'Item removed from favorites' : 'Item added to favorites');
       }).then(() => {}),
-    remove: async () => {
-      if (!(await repromptGate(item))) return false;
-      const permanent = inTrash(item);
-      const texts = permanent ? removal.permanent : removal.trash;
-      const confirmed = await confirmAction({
-        title: texts.title,
-        body: texts.body,
-        confirmLabel: 'Delete',
-        danger: true,
-      });
-      if (!confirmed) return false;
-      return run(async () => {
-        await invoke('item_delete', { id: item.id, permanent });
-        await toast(texts.done);
-      });
-    },
+    remove: () => removeItem(item),
     restore: () =>
       run(async () => {
         await invoke('item_restore', { id: item.id });

@@ -6,7 +6,7 @@ import { invoke } from '../../bridge/invoke';
 import { Button } from '../../components/Button';
 import { Dialog } from '../../components/Dialog';
 import { CheckboxField, SelectField } from '../../components/fields';
-import type { CollectionChoice, ItemDisplay } from './item_commands';
+import type { ItemDisplay, NamedChoice } from './item_commands';
 import { writableCollections } from './item_view_rules';
 import { showFailure } from '../item_actions';
 
@@ -16,12 +16,12 @@ async function errorToast(message: string) {
   await invoke('toast', { message, kind: 'error' }).catch(() => {});
 }
 
-function CollectionChecks({
+export function CollectionChecks({
   choices,
   ticked,
   onChange,
 }: {
-  choices: CollectionChoice[];
+  choices: NamedChoice[];
   ticked: string[];
   onChange: (ids: string[]) => void;
 }) {

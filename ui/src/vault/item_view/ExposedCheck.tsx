@@ -1,9 +1,9 @@
 // Under a password the user may see: asks the core whether the password appears in known
-// breaches. The core sends only the first five characters of its SHA-1 digest.
+// breaches. The core sends only the first five characters of its SHA-1 digest. `lookup` names the
+// password: a stored item's by id, or the text of a form not saved yet.
 import { Button } from '../../components/Button';
 import { Badge } from '../../components/Section';
 import { Spinner } from '../../components/Spinner';
-import { invoke } from '../../bridge/invoke';
 import { showFailure } from '../item_actions';
 
 export type ExposedState = { state: 'idle' } | { state: 'checking' } | { state: 'done'; count: number };
@@ -13,17 +13,17 @@ export function exposedText(count: number, locale?: string): string {
 }
 
 export function ExposedCheck({
-  itemId,
+  lookup,
   state,
   onChange,
 }: {
-  itemId: string;
+  lookup: () => Promise<number>;
   state: ExposedState;
   onChange: (next: ExposedState) => void;
 }) {
   const check = () => {
     onChange({ state: 'checking' });
-    invoke('exposed_count', { id: itemId }).then(
+    lookup().then(
       (count) => onChange({ state: 'done', count }),
       (error) => {
         onChange({ state: 'idle' });

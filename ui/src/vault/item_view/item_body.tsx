@@ -102,7 +102,13 @@ export function LoginSection({
       <CopyRow label="Username" value={login.username} />
       {login.hasPassword && (
         <MaskedRow itemId={item.id} secret="password" label="Password" coloured revealable={item.viewPassword}>
-          {item.viewPassword && <ExposedCheck itemId={item.id} state={exposed} onChange={onExposed} />}
+          {item.viewPassword && (
+            <ExposedCheck
+              lookup={() => invoke('exposed_count', { id: item.id })}
+              state={exposed}
+              onChange={onExposed}
+            />
+          )}
         </MaskedRow>
       )}
       {login.hasPasskey && <FieldRow label="Passkey">{`Created ${formatDateTime(item.creationDate)}`}</FieldRow>}
