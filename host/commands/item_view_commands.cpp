@@ -45,7 +45,7 @@ void registerItemQueries(CommandTable& table, AppCore& core) {
       {required("id", ArgType::String), required("name", ArgType::String), required("label", ArgType::String)},
       [&core](const json& args) {
         const CipherView item = findItem(core.store(), textArg(args, "id"));
-        core.store().copy(itemSecret(item, textArg(args, "name")), textArg(args, "label"));
+        core.clipboard().copy(itemSecret(item, textArg(args, "name")), textArg(args, "label"));
         return json::object();
       });
   table.addOnUiThread("totp_codes", {required("ids", ArgType::Array)}, [&core](const json& args) {
@@ -65,14 +65,13 @@ void registerAttachmentCommands(CommandTable& table, AppCore& core, FileDialogs&
     const CipherView item = findItem(core.store(), textArg(args, "id"));
     const auto path = dialogs.chooseFileToOpen({});
     if (!path) return json{{"added", false}};
-    VaultActions(core.store()).addAttachment(item, readAttachmentFile(*path));
+    core.vaultActions().addAttachment(item, readAttachmentFile(*path));
     return json{{"added", true}};
   });
   table.addOnWorker("download_attachment", {required("id", ArgType::String), required("attachmentId", ArgType::String)},
                     [&core, &dialogs](const json& args) {
                       const CipherView item = findItem(core.store(), textArg(args, "id"));
-                      const auto file =
-                          VaultActions(core.store()).downloadAttachment(item, textArg(args, "attachmentId"));
+                      const auto file = core.vaultActions().downloadAttachment(item, textArg(args, "attachmentId"));
                       const auto path = dialogs.chooseSavePath(file.name);
                       if (!path) return json{{"saved", false}};
                       writeAttachmentFile(*path, file.data);
@@ -80,8 +79,8 @@ void registerAttachmentCommands(CommandTable& table, AppCore& core, FileDialogs&
                     });
   table.addOnWorker("delete_attachment", {required("id", ArgType::String), required("attachmentId", ArgType::String)},
                     [&core](const json& args) {
-                      VaultActions(core.store())
-                          .deleteAttachment(findItem(core.store(), textArg(args, "id")), textArg(args, "attachmentId"));
+                      core.vaultActions().deleteAttachment(findItem(core.store(), textArg(args, "id")),
+                                                           textArg(args, "attachmentId"));
                       return json::object();
                     });
 }
@@ -91,16 +90,15 @@ void registerOrganizationCommands(CommandTable& table, AppCore& core) {
                     {required("id", ArgType::String), required("organizationId", ArgType::String),
                      required("collectionIds", ArgType::Array)},
                     [&core](const json& args) {
-                      VaultActions(core.store())
-                          .moveToOrganization(findItem(core.store(), textArg(args, "id")),
-                                              textArg(args, "organizationId"), textListArg(args, "collectionIds"));
+                      core.vaultActions().moveToOrganization(findItem(core.store(), textArg(args, "id")),
+                                                             textArg(args, "organizationId"),
+                                                             textListArg(args, "collectionIds"));
                       return json::object();
                     });
   table.addOnWorker("update_collections", {required("id", ArgType::String), required("collectionIds", ArgType::Array)},
                     [&core](const json& args) {
-                      VaultActions(core.store())
-                          .updateCollections(findItem(core.store(), textArg(args, "id")),
-                                             textListArg(args, "collectionIds"));
+                      core.vaultActions().updateCollections(findItem(core.store(), textArg(args, "id")),
+                                                            textListArg(args, "collectionIds"));
                       return json::object();
                     });
 }

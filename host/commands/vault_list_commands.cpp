@@ -50,11 +50,15 @@ void registerQueries(CommandTable& table, AppStore& store) {
   });
 }
 
-void registerItemActions(CommandTable& table, AppStore& store, UrlOpener& opener, const Clock& clock) {
+void registerItemActions(CommandTable& table, AppCore& core, UrlOpener& opener) {
+  AppStore& store = core.store();
+  VaultActions& actions = core.vaultActions();
+  ClipboardCopy& clipboard = core.clipboard();
+  const Clock& clock = store.clock();
   table.addOnWorker("item_copy", {required("id", ArgType::String), required("field", ArgType::String)},
-                    [&store, &clock](const json& args) {
+                    [&store, &clock, &clipboard](const json& args) {
                       auto copy = itemCopy(findItem(store, textArg(args, "id")), textArg(args, "field"), clock.nowMs());
-                      if (copy) store.copy(copy->text, copy->label);
+                      if (copy) clipboard.copy(copy->text, copy->label);
                       return json(copy.has_value());
                     });
   table.addOnWorker("item_launch", {required("id", ArgType::String)}, [&store, &opener](const json& args) {
@@ -63,29 +67,29 @@ void registerItemActions(CommandTable& table, AppStore& store, UrlOpener& opener
     opener.openUrl(launchTarget(*uri));
     return json(nullptr);
   });
-  table.addOnWorker("item_toggle_favorite", {required("id", ArgType::String)}, [&store](const json& args) {
+  table.addOnWorker("item_toggle_favorite", {required("id", ArgType::String)}, [&store, &actions](const json& args) {
     CipherView item = findItem(store, textArg(args, "id"));
-    VaultActions(store).toggleFavorite(item);
+    actions.toggleFavorite(item);
     return json{{"favorite", !item.favorite}};
   });
   table.addOnWorker("item_delete", {required("id", ArgType::String), required("permanent", ArgType::Boolean)},
-                    [&store](const json& args) {
-                      VaultActions(store).deleteCipher(textArg(args, "id"), args.at("permanent").get<bool>());
+                    [&actions](const json& args) {
+                      actions.deleteCipher(textArg(args, "id"), args.at("permanent").get<bool>());
                       return json(nullptr);
                     });
-  table.addOnWorker("item_restore", {required("id", ArgType::String)}, [&store](const json& args) {
-    VaultActions(store).restoreCipher(textArg(args, "id"));
+  table.addOnWorker("item_restore", {required("id", ArgType::String)}, [&actions](const json& args) {
+    actions.restoreCipher(textArg(args, "id"));
     return json(nullptr);
   });
 }
 
-void registerFolderActions(CommandTable& table, AppStore& store) {
-  table.addOnWorker(
-      "folder_save", {optional("id", ArgType::String), required("name", ArgType::String)}, [&store](const json& args) {
-        return json{{"id", VaultActions(store).saveFolder(optionalTextArg(args, "id"), textArg(args, "name"))}};
-      });
-  table.addOnWorker("folder_delete", {required("id", ArgType::String)}, [&store](const json& args) {
-    VaultActions(store).deleteFolder(textArg(args, "id"));
+void registerFolderActions(CommandTable& table, VaultActions& actions) {
+  table.addOnWorker("folder_save", {optional("id", ArgType::String), required("name", ArgType::String)},
+                    [&actions](const json& args) {
+                      return json{{"id", actions.saveFolder(optionalTextArg(args, "id"), textArg(args, "name"))}};
+                    });
+  table.addOnWorker("folder_delete", {required("id", ArgType::String)}, [&actions](const json& args) {
+    actions.deleteFolder(textArg(args, "id"));
     return json(nullptr);
   });
 }
@@ -95,8 +99,8 @@ void registerFolderActions(CommandTable& table, AppStore& store) {
 void registerVaultListCommands(CommandTable& table, HostServices& services) {
   AppStore& store = services.core.store();
   registerQueries(table, store);
-  registerItemActions(table, store, services.urlOpener, store.clock());
-  registerFolderActions(table, store);
+  registerItemActions(table, services.core, services.urlOpener);
+  registerFolderActions(table, services.core.vaultActions());
 }
 
 }  // namespace zandrel::host
