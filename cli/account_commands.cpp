@@ -36,24 +36,16 @@ struct LoginRequest {
   bool remember = false;
 };
 
-// After a refusal that asks for a second factor: the answer to send, from --provider and the code
-// typed at the terminal. Without a terminal the refusal ends the command with the methods to choose
-// from, so the caller can run login again with --provider and --code.
+// After a refusal that asks for a second factor: the answer to send, for the method the sign-in
+// screens would start with and the code typed at the terminal. Without a terminal the refusal
+// ends the command with the methods to choose from, so the caller can run login again with
+// --provider and --code.
 TwoFactorAnswer askOnTerminal(SignInFlow& signIn, const LoginRequest& request, const TwoFactorRequired& refusal) {
   const auto usable = usableTwoFactorMethods(refusal.providers());
   if (usable.empty()) throw std::runtime_error(std::string(kUnsupportedTwoFactor));
-  const TwoFactorMethod* chosen = usable.front();
-  if (request.provider) {
-    const auto named = std::find_if(usable.begin(), usable.end(), [&](const TwoFactorMethod* method) {
-      return static_cast<int>(method->type) == *request.provider;
-    });
-    if (named == usable.end())
-      throw std::runtime_error("This account does not offer that two-step login method. It offers:" +
-                               providerList(usable, refusal));
-    chosen = *named;
-  }
-  // The code only goes out on request.
-  if (chosen->type == TwoFactorProviderType::Email && (request.provider || refusal.providers().size() == 1)) {
+  const TwoFactorMethod& chosen = *usable.front();
+  // An e-mail code goes out by itself only when e-mail is the only method offered.
+  if (chosen.type == TwoFactorProviderType::Email && refusal.providers().size() == 1) {
     signIn.sendEmailLoginCode(request.email, request.password);
     std::cerr << "Verification email sent\n";
   }
@@ -61,10 +53,10 @@ TwoFactorAnswer askOnTerminal(SignInFlow& signIn, const LoginRequest& request, c
     throw std::runtime_error("Two-step login required. Run login again with --provider N --code CODE, one of:" +
                              providerList(usable, refusal));
   }
-  std::cerr << chosen->name << ": " << describeTwoFactorMethod(*chosen, refusal.providerData()) << '\n';
+  std::cerr << chosen.name << ": " << describeTwoFactorMethod(chosen, refusal.providerData()) << '\n';
   const std::string code = withoutWhiteSpace(readLine("Verification code: "));
   if (code.empty()) throw std::runtime_error("No verification code was given");
-  return TwoFactorAnswer{static_cast<int>(chosen->type), code, request.remember};
+  return TwoFactorAnswer{static_cast<int>(chosen.type), code, request.remember};
 }
 
 void signIn(SignInFlow& flow, const LoginRequest& request) {

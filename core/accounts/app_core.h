@@ -38,7 +38,7 @@ struct AppCoreOptions {
   std::optional<std::string> pwnedUrl;
 };
 
-// Borrowed for the core's whole life.
+// What only the front end can give; it must outlive the core.
 struct AppCoreServices {
   HttpClient& http;
   SecretStore& secrets;

@@ -50,7 +50,8 @@ class AppStore {
     LocalState& local;
     ApiClient& api;
     const Clock& clock;
-    // Outlives nothing it runs: its owner stops it before the store and its collaborators go.
+    // Stopped by its owner before the store and its collaborators go, so no timer or background
+    // sync outlives what it calls.
     Scheduler& scheduler;
   };
 
