@@ -1,7 +1,7 @@
 #pragma once
-// Every command the window may call is registered here, one group per file. To add the store's
-// commands, write a register function in a new file of this folder (e.g. store_commands.cpp taking
-// the AppStore) and call it from registerAllCommands.
+// Every command the window may call is registered here, one group per file. A new feature's
+// commands get a register function in a new file of this folder, taking the AppCore, called from
+// registerAllCommands.
 #include "bridge/command_table.h"
 #include "bridge/host_events.h"
 
