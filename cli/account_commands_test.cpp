@@ -5,45 +5,29 @@
 
 #include <nlohmann/json.hpp>
 
-#include "accounts/app_store.h"
-#include "api/identity.h"
 #include "generators/totp.h"
 #include "platform/curl_http_client.h"
-#include "platform/memory_secret_store.h"
-#include "platform/sqlite_storage.h"
+#include "testsupport/app_installation.h"
 #include "testsupport/devserver_fixture.h"
 #include "testsupport/private_secret_service.h"
 #include "testsupport/run_command.h"
 #include "testsupport/temp_dir.h"
-#include "vault/vault_actions.h"
 
 namespace zandrel {
 namespace {
 
-const std::string PASSWORD = "correct horse battery staple";
+const std::string& PASSWORD = test::kTestPassword;
 const std::string TOTP_SECRET = "JBSWY3DPEHPK3PXP";
-
-// The seeding side never copies anything.
-class UnusedClipboard final : public Clipboard {
- public:
-  void writeText(std::string_view) override { throw std::logic_error("no clipboard in this test"); }
-  std::optional<SecureString> readText() override { return std::nullopt; }
-};
 
 // A second installation that registers the account and creates its items through the core, as
 // the desktop application would.
 class Seeder {
  public:
-  explicit Seeder(test::DevServer& server)
-      : storage_(dir_.path()), local_(storage_, secrets_), api_(http_, storage_, secrets_, clock_) {
-    api_.setServerUrl(server.baseUrl());
-  }
+  explicit Seeder(test::DevServer& server) : device_(http_, server.baseUrl()) {}
 
   void registerAndSignIn(const std::string& email) {
-    api::registerAccount(api_, {email, "Test User", PASSWORD, "", KdfConfig{1, 2, 15, 1}});
-    auto result = api::loginWithPassword(api_, api_.serverUrl(), email, PASSWORD, nullptr, std::nullopt);
-    store_.completeLogin(std::move(result.account), result.userKey);
-    store_.waitForBackgroundWork();
+    device_.registerAccount(email);
+    device_.signIn(email);
   }
 
   std::string addLogin(const std::string& name, const std::string& username, const std::string& password,
@@ -54,7 +38,7 @@ class Seeder {
     view.login->password = password;
     view.login->totp = totp;
     view.reprompt = reprompt;
-    return VaultActions(store_).saveCipher(view, {}).id;
+    return device_.core().vaultActions().saveCipher(view, {}).id;
   }
 
   std::string addNote(const std::string& name, const std::string& notes) {
@@ -62,19 +46,12 @@ class Seeder {
     view.name = name;
     view.notes = notes;
     view.favorite = true;
-    return VaultActions(store_).saveCipher(view, {}).id;
+    return device_.core().vaultActions().saveCipher(view, {}).id;
   }
 
  private:
-  test::TempDir dir_;
-  SystemClock clock_;
-  UnusedClipboard clipboard_;
-  MemorySecretStore secrets_;
   CurlHttpClient http_;
-  SqliteStorage storage_;
-  LocalState local_;
-  ApiClient api_;
-  AppStore store_{AppStore::Services{local_, api_, clipboard_, clock_}};
+  test::AppInstallation device_;
 };
 
 class AccountCommandsTest : public ::testing::Test {

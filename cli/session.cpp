@@ -24,30 +24,26 @@ FallbackSecretStore& withWarningOnStderr(FallbackSecretStore& secrets) {
 
 }  // namespace
 
-void NoClipboard::writeText(std::string_view) { throw std::runtime_error("The command line has no clipboard"); }
-
 Session::Session(Arguments& args)
-    : storage_(dataDirOption(args)),
-      secrets_(std::make_unique<LibsecretSecretStore>()),
-      local_(storage_, withWarningOnStderr(secrets_)),
-      api_(http_, storage_, secrets_, clock_),
-      store_(AppStore::Services{local_, api_, clipboard_, clock_}) {}
+    : secrets_(std::make_unique<LibsecretSecretStore>()),
+      core_(AppCoreOptions{dataDirOption(args), std::nullopt, std::nullopt},
+            {http_, withWarningOnStderr(secrets_), clipboard_, clock_}) {}
 
-// The store's destructor waits for the background sync an unlock starts; it keeps the stored
-// vault as fresh as the application would.
+// The core waits for the background sync an unlock starts; it keeps the stored vault as fresh as
+// the application would.
 Session::~Session() = default;
 
 AccountRecord Session::requireAccount() {
-  auto account = store_.snapshot().account;
+  auto account = store().snapshot().account;
   if (!account) throw std::runtime_error("Not logged in");
   return *account;
 }
 
 bool Session::unlock() {
   requireAccount();
-  store_.tryAutoUnlock();
-  if (store_.snapshot().status == status::Unlocked) return false;
-  store_.unlockWithPassword(readSecret("Master password: "));
+  store().tryAutoUnlock();
+  if (store().snapshot().status == status::Unlocked) return false;
+  store().unlockWithPassword(readSecret("Master password: "));
   return true;
 }
 

@@ -1,28 +1,17 @@
 #pragma once
-// The core objects behind the commands that work with the signed-in account: the same data
-// directory, storage, secret store, server client and store as the desktop application, so the
-// two share one signed-in state. One Session lives for one command; nothing decrypted outlives
-// the process.
+// The core behind the commands that work with the signed-in account: built as the desktop
+// application builds it, on the same data directory and secret store, so the two share one
+// signed-in state. One Session lives for one command; nothing decrypted outlives the process.
 #include <filesystem>
 #include <string>
 
-#include "accounts/app_store.h"
-#include "accounts/local_state.h"
-#include "api/api_client.h"
+#include "accounts/app_core.h"
 #include "arguments.h"
 #include "platform/curl_http_client.h"
 #include "platform/fallback_secret_store.h"
-#include "platform/sqlite_storage.h"
+#include "platform/no_clipboard.h"
 
 namespace zandrel::cli {
-
-// The command line has no clipboard of its own: values are printed instead. The store is built
-// with this one, which refuses any copy.
-class NoClipboard final : public Clipboard {
- public:
-  void writeText(std::string_view text) override;
-  std::optional<SecureString> readText() override { return std::nullopt; }
-};
 
 class Session {
  public:
@@ -32,9 +21,9 @@ class Session {
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
-  AppStore& store() { return store_; }
-  ApiClient& api() { return api_; }
-  LocalState& local() { return local_; }
+  AppCore& core() { return core_; }
+  AppStore& store() { return core_.store(); }
+  ApiClient& api() { return core_.api(); }
 
   // The active account; throws "Not logged in" without one.
   AccountRecord requireAccount();
@@ -46,12 +35,9 @@ class Session {
  private:
   SystemClock clock_;
   NoClipboard clipboard_;
-  SqliteStorage storage_;
   FallbackSecretStore secrets_;
-  LocalState local_;
   CurlHttpClient http_;
-  ApiClient api_;
-  AppStore store_;
+  AppCore core_;
 };
 
 }  // namespace zandrel::cli

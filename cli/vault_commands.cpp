@@ -5,7 +5,6 @@
 #include <iostream>
 #include <stdexcept>
 
-#include "crypto/user_key.h"
 #include "generators/totp.h"
 #include "password_prompt.h"
 #include "session.h"
@@ -69,9 +68,8 @@ const CipherView& findItem(const VaultIndex& index, std::string_view idOrName) {
 // marked so; a vault opened with the master password in this very command has just been asked.
 void passRepromptGate(Session& session, const CipherView& item, bool passwordGiven) {
   if (item.reprompt != CipherRepromptType::Password || passwordGiven) return;
-  const AccountRecord account = session.requireAccount();
-  AccountKeys keys{account.email, account.kdf, account.protectedUserKey, account.localPasswordHash, std::nullopt};
-  if (!verifyMasterPassword(keys, readSecret("Master password: "))) throw std::runtime_error("Invalid master password");
+  if (!session.store().verifyMasterPassword(readSecret("Master password: ")))
+    throw std::runtime_error("Invalid master password");
 }
 
 const LoginView& loginOf(const CipherView& item) {

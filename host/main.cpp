@@ -14,7 +14,10 @@
 #include "bridge/host_events.h"
 #include "commands/host_commands.h"
 #include "options.h"
+#include "platform/curl_http_client.h"
 #include "platform/data_dir.h"
+#include "platform/fallback_secret_store.h"
+#include "platform/libsecret_secret_store.h"
 #include "platform/process_hardening.h"
 #include "services/automation_file_dialogs.h"
 #include "services/desktop_url_opener.h"
@@ -44,8 +47,13 @@ int runWindow(const zandrel::host::HostOptions& options) {
   AutomationFileDialogs automationFileDialogs;
   zandrel::FileDialogs& fileDialogs =
       options.automation ? static_cast<zandrel::FileDialogs&>(automationFileDialogs) : gtkFileDialogs;
+  zandrel::CurlHttpClient http;
+  zandrel::FallbackSecretStore secrets(std::make_unique<zandrel::LibsecretSecretStore>());
+  zandrel::SystemClock clock;
   zandrel::AppCore core({options.dataDir.value_or(zandrel::defaultDataDir()), options.serverUrl, options.pwnedUrl},
-                        clipboard);
+                        {http, secrets, clipboard, clock});
+  // Without a usable secret store the sign-in lasts for this run only; the user hears it once.
+  secrets.setWarningHandler([&core](const std::string& message) { core.store().toast(message, "error"); });
   HostServices services{urlOpener, fileDialogs, core, events};
   registerAllCommands(commands, services);
   if (options.automation) registerAutomationCommands(commands, automationFileDialogs);

@@ -36,14 +36,6 @@ LAYERS = [
     ["accounts"],
 ]
 
-# Known until the store's split lands: the server client still reads account records and local
-# state, and the vault's item actions still work through the store itself. Each entry is
-# (including folder, included folder); remove an entry once its includes are gone.
-KNOWN_VIOLATIONS = {
-    ("api", "accounts"),
-    ("vault", "accounts"),
-}
-
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z_]+)/[^"]+"', re.MULTILINE)
 TEST_FILE = re.compile(r"_(test|itest)(\.cpp|_[a-z_]+\.h)$")
 
@@ -81,21 +73,14 @@ def violations(core_dir):
 
 def main():
     core_dir = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else "core").resolve()
-    found = set()
     failed = False
     for path, line, folder, target in violations(core_dir):
-        found.add((folder, target))
-        if (folder, target) in KNOWN_VIOLATIONS:
-            continue
         failed = True
         print(f"{path.relative_to(core_dir.parent)}: {line or folder}: {folder}/ may not include {target}/")
-    for folder, target in sorted(KNOWN_VIOLATIONS - found):
-        failed = True
-        print(f"{folder}/ no longer includes {target}/: remove it from KNOWN_VIOLATIONS")
     if failed:
         print("Order, lowest first: " + " < ".join("{" + ", ".join(layer) + "}" for layer in LAYERS))
         return 1
-    print(f"core/ includes follow the folder order ({len(KNOWN_VIOLATIONS)} known exceptions)")
+    print("core/ includes follow the folder order")
     return 0
 
 

@@ -1,21 +1,31 @@
 #pragma once
-// The core objects of one running application, wired together: storage in the data directory,
-// the secret store (with its in-memory fallback), the HTTP client, the server client, the store
-// and the sign-in flow. The window and the command-line client each build one.
+// The one place the core's objects are wired together: storage in the data directory, the server
+// client, the store and every collaborator that works through it. The window, the terminal tool,
+// the demo seeder and the integration tests each build one from their options and the services
+// only they can give (network, secret store, clipboard, clock).
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "accounts/app_store.h"
+#include "accounts/app_vault_store.h"
+#include "accounts/clipboard_copy.h"
+#include "accounts/generator_history_actions.h"
 #include "accounts/local_state.h"
+#include "accounts/pin_unlock.h"
+#include "accounts/settings_actions.h"
 #include "accounts/sign_in_flow.h"
+#include "accounts/vault_sync.h"
 #include "api/api_client.h"
 #include "health/exposed_password.h"
 #include "platform/clipboard.h"
-#include "platform/curl_http_client.h"
-#include "platform/fallback_secret_store.h"
+#include "platform/clock.h"
+#include "platform/http_client.h"
+#include "platform/scheduler.h"
+#include "platform/secret_store.h"
 #include "platform/sqlite_storage.h"
+#include "vault/vault_actions.h"
 
 namespace zandrel {
 
@@ -28,26 +38,51 @@ struct AppCoreOptions {
   std::optional<std::string> pwnedUrl;
 };
 
+// What only the front end can give; it must outlive the core.
+struct AppCoreServices {
+  HttpClient& http;
+  SecretStore& secrets;
+  Clipboard& clipboard;
+  const Clock& clock;
+};
+
 class AppCore {
  public:
-  AppCore(const AppCoreOptions& options, Clipboard& clipboard);
+  AppCore(const AppCoreOptions& options, AppCoreServices services);
+  ~AppCore();
+  AppCore(const AppCore&) = delete;
+  AppCore& operator=(const AppCore&) = delete;
 
-  AppStore& store() { return *store_; }
-  SignInFlow& signIn() { return *signIn_; }
-  ApiClient& api() { return *api_; }
-  LocalState& local() { return *local_; }
-  FallbackSecretStore& secrets() { return *secrets_; }
+  AppStore& store() { return store_; }
+  SignInFlow& signIn() { return signIn_; }
+  PinUnlock& pins() { return pins_; }
+  VaultSync& sync() { return sync_; }
+  SettingsActions& settings() { return settings_; }
+  GeneratorHistoryActions& generatorHistory() { return generatorHistory_; }
+  ClipboardCopy& clipboard() { return clipboard_; }
+  VaultStore& vaultStore() { return vaultStore_; }
+  VaultActions& vaultActions() { return vaultActions_; }
+  ApiClient& api() { return api_; }
+  LocalState& local() { return local_; }
   const ExposedPasswordCheck& exposedPasswords() const { return exposedPasswords_; }
 
  private:
-  SystemClock clock_;
-  CurlHttpClient http_;
-  std::unique_ptr<SqliteStorage> storage_;
-  std::unique_ptr<FallbackSecretStore> secrets_;
-  std::unique_ptr<LocalState> local_;
-  std::unique_ptr<ApiClient> api_;
-  std::unique_ptr<AppStore> store_;
-  std::unique_ptr<SignInFlow> signIn_;
+  // Stopped first, in the destructor: pending timers and background syncs end while everything
+  // they call still exists.
+  std::unique_ptr<Scheduler> scheduler_;
+  SqliteStorage storage_;
+  LocalState local_;
+  ApiClient api_;
+  AppStore store_;
+  // The store's lifecycle listeners, told in this order.
+  PinUnlock pins_;
+  GeneratorHistoryActions generatorHistory_;
+  SettingsActions settings_;
+  VaultSync sync_;
+  ClipboardCopy clipboard_;
+  AppVaultStore vaultStore_;
+  VaultActions vaultActions_;
+  SignInFlow signIn_;
   ExposedPasswordCheck exposedPasswords_;
 };
 

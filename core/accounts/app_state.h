@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "accounts/account_record.h"
 #include "accounts/settings.h"
+#include "api/account_record.h"
 #include "crypto/key_ring.h"
 #include "generators/generator_history.h"
 #include "vault/vault_data.h"

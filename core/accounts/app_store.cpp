@@ -5,9 +5,6 @@
 #include <stdexcept>
 
 #include "accounts/sync_profile.h"
-#include "api/sync.h"
-#include "crypto/enc_string.h"
-#include "crypto/pin_key.h"
 #include "crypto/user_key.h"
 #include "vault/vault_decryption.h"
 
@@ -15,16 +12,6 @@ namespace zandrel {
 namespace {
 
 constexpr std::string_view SESSION_EXPIRED = "Your session has expired. Please log in again.";
-
-AccountKeys keysOf(const AccountRecord& account) {
-  AccountKeys keys{account.email, account.kdf, account.protectedUserKey, account.localPasswordHash, std::nullopt};
-  if (account.pinProtectedUserKey) keys.pinProtectedUserKey = *account.pinProtectedUserKey;
-  return keys;
-}
-
-std::string isoTime(std::int64_t epochMs) {
-  return historyDate(std::chrono::system_clock::time_point(std::chrono::milliseconds(epochMs)));
-}
 
 bool sameTokens(const std::optional<Tokens>& a, const std::optional<Tokens>& b) {
   if (a.has_value() != b.has_value()) return false;
@@ -44,10 +31,7 @@ AppStore::AppStore(Services services) : services_(services) {
   registerTokenHooks();
 }
 
-AppStore::~AppStore() {
-  services_.api.setTokenStore({});
-  scheduler_.drainBackground();
-}
+AppStore::~AppStore() { services_.api.setTokenStore({}); }
 
 // ---- state and observers -------------------------------------------------------------------
 
@@ -72,6 +56,8 @@ void AppStore::setDiagnosticSink(DiagnosticSink sink) {
   std::lock_guard lock(observersMutex_);
   diagnosticSink_ = std::move(sink);
 }
+
+void AppStore::addLifecycleListener(StoreLifecycleListener& listener) { listeners_.push_back(&listener); }
 
 void AppStore::commit(const FieldList& fields, const std::function<void(AppState&)>& change) {
   {
@@ -115,7 +101,11 @@ void AppStore::lockedState(AppState& state) const {
   state.generatorHistory.clear();
 }
 
-// ---- toasts, clipboard, settings ---------------------------------------------------------------
+bool AppStore::atAccountLimit() const {
+  return services_.local.loadAccounts().size() >= static_cast<std::size_t>(kMaxAccounts);
+}
+
+// ---- toasts ------------------------------------------------------------------------------------------
 
 void AppStore::toast(std::string message, std::string_view kind) {
   std::int64_t id = 0;
@@ -124,91 +114,12 @@ void AppStore::toast(std::string message, std::string_view kind) {
     state.toasts.push_back({id, std::move(message), std::string(kind)});
   });
   auto lifetime = std::chrono::milliseconds(kind == "error" ? 5000 : 2500);
-  scheduler_.after(lifetime, [this, id] { dismissToast(id); });
+  services_.scheduler.after(lifetime, [this, id] { dismissToast(id); });
 }
 
 void AppStore::dismissToast(std::int64_t id) {
   commit({field::Toasts},
          [&](AppState& state) { std::erase_if(state.toasts, [&](const auto& t) { return t.id == id; }); });
-}
-
-void AppStore::copy(std::string_view text, const std::optional<std::string>& label) {
-  try {
-    services_.clipboard.writeText(text);
-  } catch (const std::exception&) {
-    toast("Could not copy to clipboard", "error");
-    return;
-  }
-  toast(label ? *label + " copied" : "Copied");
-
-  int clearAfter = snapshot().settings.clearClipboard();
-  if (clearAfter <= 0) return;
-  std::lock_guard lock(clipboardMutex_);
-  if (clipboardTimer_) scheduler_.cancel(*clipboardTimer_);
-  clipboardTimer_ = scheduler_.after(std::chrono::seconds(clearAfter), [this, copied = SecureString(text)] {
-    auto current = services_.clipboard.readText();
-    // Something the user copied since then is left alone.
-    if (current && *current != copied) return;
-    try {
-      services_.clipboard.writeText("");
-    } catch (const std::exception& error) {
-      diagnostic(std::string("Could not clear the clipboard: ") + error.what());
-    }
-  });
-}
-
-void AppStore::updateSettings(const nlohmann::json& patch) {
-  Settings next = snapshot().settings.patched(patch);
-  services_.local.saveSettings(next);
-  commit({field::Settings}, [&](AppState& state) { state.settings = next; });
-
-  if (!patch.is_object() || !patch.contains("vaultTimeout")) return;
-  auto ring = snapshot().ring;
-  std::optional<SecureString> key;
-  if (next.vaultTimeout() == vault_timeout::Never && ring) key = SecureString(ring->userKey.toB64().c_str());
-  updateAccount([&](AccountRecord& account) { account.autoUnlockKey = key; });
-}
-
-// ---- generator history ---------------------------------------------------------------------------
-
-GeneratorHistory AppStore::loadGeneratorHistory(const AccountRecord& account, const SymmetricKey& userKey) {
-  GeneratorHistory history;
-  if (auto stored = services_.local.generatorHistory(account.userId)) {
-    try {
-      history = generatorHistoryFromJson(nlohmann::json::parse(decryptText(*stored, userKey)));
-    } catch (const std::exception&) {
-      history.clear();  // unreadable history starts afresh
-    }
-  }
-  if (!legacyHistoryChecked_.exchange(true)) {
-    if (auto legacy = services_.local.legacyGeneratorHistory()) {
-      auto earlier = generatorHistoryFromJson(nlohmann::json::parse(*legacy, nullptr, false));
-      history = mergeGeneratorHistory(history, earlier);
-      storeGeneratorHistory(account.userId, userKey, history);
-      services_.local.removeLegacyGeneratorHistory();
-    }
-  }
-  return history;
-}
-
-void AppStore::storeGeneratorHistory(const std::string& userId, const SymmetricKey& userKey,
-                                     const GeneratorHistory& history) {
-  services_.local.setGeneratorHistory(userId, encryptText(generatorHistoryToJson(history).dump(), userKey));
-}
-
-void AppStore::addGeneratorHistory(std::string_view value) {
-  auto ring = requireKeyRing();
-  auto account = activeAccount();
-  if (!account) return;
-  auto now = std::chrono::system_clock::time_point(std::chrono::milliseconds(services_.clock.nowMs()));
-  auto history = addGeneratorHistoryEntry(snapshot().generatorHistory, value, now);
-  storeGeneratorHistory(account->userId, ring->userKey, history);
-  commit({field::GeneratorHistory}, [&](AppState& state) { state.generatorHistory = std::move(history); });
-}
-
-void AppStore::clearGeneratorHistory() {
-  if (auto account = activeAccount()) services_.local.setGeneratorHistory(account->userId, std::nullopt);
-  commit({field::GeneratorHistory}, [](AppState& state) { state.generatorHistory.clear(); });
 }
 
 // ---- account records -------------------------------------------------------------------------------
@@ -246,6 +157,11 @@ void AppStore::updateStoredSync(const std::string& userId, const std::function<v
   services_.local.saveSync(userId, *stored);
 }
 
+void AppStore::replaceStoredSync(const std::string& userId, std::string_view answer) {
+  std::lock_guard lock(storedSyncMutex_);
+  services_.local.saveSync(userId, answer);
+}
+
 std::shared_ptr<const KeyRing> AppStore::requireKeyRing() const {
   std::lock_guard lock(stateMutex_);
   if (!state_.ring) throw std::runtime_error("Vault is locked");
@@ -276,6 +192,18 @@ void AppStore::updateVault(const std::string& userId, const std::function<void(V
   });
 }
 
+void AppStore::replaceOpenVault(const std::shared_ptr<const KeyRing>& current, std::shared_ptr<const KeyRing> next,
+                                VaultData vault) {
+  auto index = indexOf(std::move(vault), services_.api.serverUrl());
+  std::lock_guard writeLock(vaultWriteMutex_);
+  commit({field::Ring, field::Vault}, [&](AppState& state) {
+    if (state.ring != current) return;
+    state.ring = std::move(next);
+    state.vault = index;
+    ++state.vaultRevision;
+  });
+}
+
 // ---- unlocking -------------------------------------------------------------------------------------
 
 std::shared_ptr<const VaultIndex> AppStore::decryptStoredVault(const AccountRecord& account, const KeyRing& ring) {
@@ -300,13 +228,15 @@ KeyRing ringFromStored(const SymmetricKey& userKey, const std::optional<std::str
 
 }  // namespace
 
-// The common end of every unlock: key ring, decrypted vault and history in one step, then the
-// automatic-unlock key for "Never" and a background sync.
-void AppStore::openVault(const AccountRecord& account, const SymmetricKey& userKey, bool interactive) {
+// Key ring, decrypted vault and what the listeners add (the generator history) in one step.
+void AppStore::openVault(const AccountRecord& account, const SymmetricKey& userKey, UnlockMethod method) {
   auto ring = std::make_shared<const KeyRing>(
       ringFromStored(userKey, services_.local.loadSync(account.userId), account.encPrivateKey));
   auto vault = decryptStoredVault(account, *ring);
-  auto history = loadGeneratorHistory(account, userKey);
+  std::vector<std::function<void(AppState&)>> additions;
+  for (StoreLifecycleListener* listener : listeners_) {
+    if (auto addition = listener->vaultOpening(account, userKey, method)) additions.push_back(std::move(addition));
+  }
 
   bool opened = false;
   commit({field::Status, field::Ring, field::Vault, field::LastActivity, field::GeneratorHistory},
@@ -317,25 +247,11 @@ void AppStore::openVault(const AccountRecord& account, const SymmetricKey& userK
            state.vault = vault;
            ++state.vaultRevision;
            state.lastActivity = services_.clock.nowMs();
-           state.generatorHistory = std::move(history);
+           for (const auto& addition : additions) addition(state);
            opened = true;
          });
   if (!opened) return;
-
-  if (interactive && snapshot().settings.vaultTimeout() == vault_timeout::Never) {
-    updateAccount([&](AccountRecord& record) { record.autoUnlockKey = SecureString(userKey.toB64().c_str()); });
-  }
-  startBackgroundSync();
-}
-
-void AppStore::startBackgroundSync() {
-  scheduler_.background([this] {
-    try {
-      sync(true);
-    } catch (const std::exception&) {
-      // A background sync's failure is not the user's concern; the stored vault stays.
-    }
-  });
+  for (StoreLifecycleListener* listener : listeners_) listener->vaultOpened(account, userKey, method);
 }
 
 void AppStore::tryAutoUnlock() {
@@ -345,14 +261,16 @@ void AppStore::tryAutoUnlock() {
   try {
     auto userKey =
         SymmetricKey::fromB64(std::string_view(account->autoUnlockKey->data(), account->autoUnlockKey->size()));
-    openVault(*account, userKey, false);
+    openVault(*account, userKey, UnlockMethod::AutomaticKey);
   } catch (const std::exception& error) {
     diagnostic(std::string("Auto-unlock failed: ") + error.what());
   }
 }
 
 void AppStore::completeLogin(AccountRecord account, const SymmetricKey& userKey) {
-  if (auto stored = services_.local.loadAccount(account.userId)) {
+  auto stored = services_.local.loadAccount(account.userId);
+  if (!stored && atAccountLimit()) throw std::runtime_error(std::string(kTooManyAccounts));
+  if (stored) {
     // A new sign-in to a known account keeps what only this device knows about it.
     account.lastSync = stored->lastSync;
     account.avatarColor = stored->avatarColor;
@@ -369,12 +287,7 @@ void AppStore::completeLogin(AccountRecord account, const SymmetricKey& userKey)
     state.accounts = summaries;
     state.addingAccount = false;
   });
-  openVault(account, userKey, true);
-  try {
-    sync(true);
-  } catch (const std::exception& error) {
-    diagnostic(std::string("Sync after sign-in failed: ") + error.what());
-  }
+  openVault(account, userKey, UnlockMethod::SignIn);
 }
 
 void AppStore::unlockWithPassword(std::string_view password) {
@@ -384,77 +297,12 @@ void AppStore::unlockWithPassword(std::string_view password) {
   if (unlocked.localPasswordHash != account->localPasswordHash) {
     updateAccount([&](AccountRecord& record) { record.localPasswordHash = unlocked.localPasswordHash; });
   }
-  rememberPinAfterPasswordUnlock(*account, unlocked.userKey);
-  openVault(*account, unlocked.userKey, true);
+  openVault(*account, unlocked.userKey, UnlockMethod::Password);
 }
 
-// A PIN that must not survive a restart becomes usable again after the first password unlock.
-void AppStore::rememberPinAfterPasswordUnlock(const AccountRecord& account, const SymmetricKey& userKey) {
-  auto encryptedPin = services_.local.encPin(account.userId);
-  if (!encryptedPin || !snapshot().settings.pinLockOnRestart()) return;
-  try {
-    auto pin = decryptText(*encryptedPin, userKey);
-    auto protectedKey = protectUserKeyWithPin(userKey, pin, keysOf(account));
-    std::lock_guard lock(memoryPinMutex_);
-    memoryPinKeys_[account.userId] = protectedKey;
-  } catch (const std::exception&) {
-    // Without a usable PIN the lock screen simply offers the master password.
-  }
-}
-
-bool AppStore::canUnlockWithPin() {
+bool AppStore::verifyMasterPassword(std::string_view password) const {
   auto account = activeAccount();
-  if (!account) return false;
-  if (account->pinProtectedUserKey) return true;
-  std::lock_guard lock(memoryPinMutex_);
-  return memoryPinKeys_.contains(account->userId);
-}
-
-void AppStore::unlockWithPin(std::string_view pin) {
-  auto account = activeAccount();
-  if (!account) throw std::runtime_error("No account is signed in");
-  auto keys = keysOf(*account);
-  std::optional<std::string> memoryKey;
-  if (!keys.pinProtectedUserKey) {
-    std::lock_guard lock(memoryPinMutex_);
-    if (auto it = memoryPinKeys_.find(account->userId); it != memoryPinKeys_.end()) memoryKey = it->second;
-  }
-  if (memoryKey) keys.pinProtectedUserKey = *memoryKey;
-  auto userKey = unlockUserKeyWithPin(keys, pin);
-  openVault(*account, userKey, true);
-}
-
-void AppStore::setPin(const std::optional<std::string_view>& pin) {
-  auto ring = requireKeyRing();
-  auto account = activeAccount();
-  if (!account) return;
-  if (!pin) {
-    {
-      std::lock_guard lock(memoryPinMutex_);
-      memoryPinKeys_.erase(account->userId);
-    }
-    services_.local.setEncPin(account->userId, std::nullopt);
-    updateAccount([](AccountRecord& record) { record.pinProtectedUserKey.reset(); });
-    return;
-  }
-  auto protectedKey = protectUserKeyWithPin(ring->userKey, *pin, keysOf(*account));
-  services_.local.setEncPin(account->userId, encryptText(*pin, ring->userKey));
-  bool memoryOnly = snapshot().settings.pinLockOnRestart();
-  {
-    std::lock_guard lock(memoryPinMutex_);
-    if (memoryOnly) {
-      memoryPinKeys_[account->userId] = protectedKey;
-    } else {
-      memoryPinKeys_.erase(account->userId);
-    }
-  }
-  updateAccount([&](AccountRecord& record) {
-    if (memoryOnly) {
-      record.pinProtectedUserKey.reset();
-    } else {
-      record.pinProtectedUserKey = protectedKey;
-    }
-  });
+  return account && zandrel::verifyMasterPassword(keysOf(*account), password);
 }
 
 // This platform has no biometric key store: switching it on fails as the host does, and an
@@ -489,10 +337,7 @@ void AppStore::timeoutNow() {
 }
 
 void AppStore::removeAccount(const std::string& userId) {
-  {
-    std::lock_guard lock(memoryPinMutex_);
-    memoryPinKeys_.erase(userId);
-  }
+  for (StoreLifecycleListener* listener : listeners_) listener->accountRemoved(userId);
   // Not while a change is being written into the account's stored answer: it would be saved back.
   std::lock_guard lock(storedSyncMutex_);
   services_.local.removeStoredAccount(userId);
@@ -547,8 +392,8 @@ void AppStore::switchAccount(const std::string& userId) {
 }
 
 void AppStore::beginAddAccount() {
-  if (services_.local.loadAccounts().size() >= MAX_ACCOUNTS) {
-    toast("You can have up to 5 accounts", "error");
+  if (atAccountLimit()) {
+    toast(std::string(kTooManyAccounts), "error");
     return;
   }
   commit({field::AddingAccount, field::Status, field::Ring, field::Vault, field::GeneratorHistory},
@@ -572,67 +417,6 @@ void AppStore::cancelAddAccount() {
 void AppStore::touch() {
   auto now = services_.clock.nowMs();
   commit({field::LastActivity}, [&](AppState& state) { state.lastActivity = now; });
-}
-
-// ---- sync --------------------------------------------------------------------------------------
-
-void AppStore::sync(bool silent) {
-  bool alreadyRunning = false;
-  commit({field::Syncing}, [&](AppState& state) {
-    alreadyRunning = state.syncing;
-    state.syncing = true;
-  });
-  if (alreadyRunning) return;
-
-  try {
-    auto account = activeAccount();
-    if (!account) throw std::runtime_error("No account is signed in");
-    std::string answer = api::fetchSync(services_.api);
-    SyncProfile profile = readSyncProfile(answer);  // refuses an unusable answer before storing it
-
-    auto current = activeAccount();
-    if (current && current->userId == account->userId) {
-      {
-        std::lock_guard lock(storedSyncMutex_);
-        services_.local.saveSync(account->userId, answer);
-      }
-      auto now = isoTime(services_.clock.nowMs());
-      updateAccount([&](AccountRecord& record) {
-        record.lastSync = now;
-        record.name = profile.name;
-        if (profile.email) record.email = *profile.email;
-        if (profile.privateKey) record.encPrivateKey = profile.privateKey;
-        record.avatarColor = profile.avatarColor;
-      });
-      refreshUnlockedVault(*account, answer, profile);
-    }
-    if (!silent) toast("Vault synced");
-  } catch (const std::exception& error) {
-    commit({field::Syncing}, [](AppState& state) { state.syncing = false; });
-    if (!silent) toast(*error.what() ? error.what() : "Sync failed", "error");
-    throw;
-  }
-  commit({field::Syncing}, [](AppState& state) { state.syncing = false; });
-}
-
-// While unlocked, a sync also brings the keys and the decrypted vault up to date; a vault locked
-// while the sync ran stays locked.
-void AppStore::refreshUnlockedVault(const AccountRecord& account, std::string_view answer, const SyncProfile& profile) {
-  auto ring = snapshot().ring;
-  if (!ring) return;
-  if (profile.key && *profile.key != account.protectedUserKey) {
-    updateAccount([&](AccountRecord& record) { record.protectedUserKey = *profile.key; });
-  }
-  auto nextRing =
-      std::make_shared<const KeyRing>(buildKeyRing(ring->userKey, profile.privateKey, profile.organizationKeys));
-  auto vault = indexOf(decryptVault(answer, *nextRing), services_.api.serverUrl());
-  std::lock_guard writeLock(vaultWriteMutex_);
-  commit({field::Ring, field::Vault}, [&](AppState& state) {
-    if (state.ring != ring) return;
-    state.ring = nextRing;
-    state.vault = vault;
-    ++state.vaultRevision;
-  });
 }
 
 // ---- tokens ------------------------------------------------------------------------------------

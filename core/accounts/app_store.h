@@ -1,14 +1,22 @@
 #pragma once
-// The single owner of the application state and its only writer: the account lifecycle (login,
-// unlock by password, PIN or automatic key, lock, logout, several accounts), sync, toasts,
-// clipboard copies, settings and the generator history.
+// The single owner of the application state and its only writer: the state, its observers, and
+// the account lifecycle (sign-in completion, unlock, lock, switch, logout, several accounts). The
+// other concerns (PIN unlock, sync, settings, generator history, clipboard copies, vault actions)
+// are collaborators that work through the public steps below; those that take part in an unlock
+// or a logout register a StoreLifecycleListener.
 //
 // Actions block the calling thread (the host runs them on worker threads) and may overlap.
 // State changes replace whole fields under one lock and then tell observers, on the thread that
 // made the change, which fields changed. Expensive work (key derivation, decrypting a vault)
 // happens outside the lock; its result is committed only if the state it was computed for is
 // still current, so a sync that ends after a lock never opens the vault again.
-#include <atomic>
+//
+// Lock order. `stateMutex_` is innermost: it guards `state_` alone and is never held while anything
+// else is called. `observersMutex_` is taken after it is released, only to copy the observer list.
+// Each of the three writer mutexes (`accountWriteMutex_`, `vaultWriteMutex_`, `storedSyncMutex_`)
+// is taken first, never together with another of the three, and is held across the commit it
+// guards; so observers run while a writer mutex is held and must not start a store action
+// themselves (they may read: `snapshot`, `activeAccount`).
 #include <functional>
 #include <map>
 #include <memory>
@@ -19,28 +27,33 @@
 
 #include "accounts/app_state.h"
 #include "accounts/local_state.h"
+#include "accounts/store_lifecycle.h"
 #include "api/api_client.h"
 #include "api/json.h"
-#include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/scheduler.h"
 
 namespace zandrel {
 
+// How many accounts one device keeps signed in, and what a user who wants one more is told.
+inline constexpr int kMaxAccounts = 5;
+inline constexpr std::string_view kTooManyAccounts = "You can have up to 5 accounts";
+
 class AppStore {
  public:
-  using Observer = std::function<void(const std::vector<std::string_view>& changedFields)>;
+  using FieldList = std::vector<std::string_view>;
+  using Observer = std::function<void(const FieldList& changedFields)>;
   // Diagnostics the user never sees ("Auto-unlock failed", ...). Never given a secret.
   using DiagnosticSink = std::function<void(const std::string& message)>;
 
   struct Services {
     LocalState& local;
     ApiClient& api;
-    Clipboard& clipboard;
     const Clock& clock;
+    // Stopped by its owner before the store and its collaborators go, so no timer or background
+    // sync outlives what it calls.
+    Scheduler& scheduler;
   };
-
-  static constexpr int MAX_ACCOUNTS = 5;
 
   explicit AppStore(Services services);
   ~AppStore();
@@ -48,25 +61,27 @@ class AppStore {
   AppStore& operator=(const AppStore&) = delete;
 
   AppState snapshot() const;
+  std::optional<AccountRecord> activeAccount() const;
   int subscribe(Observer observer);
   void unsubscribe(int id);
+  // Replaces the fields `change` touches in one step, then tells the observers.
+  void commit(const FieldList& fields, const std::function<void(AppState&)>& change);
   void setDiagnosticSink(DiagnosticSink sink);
+  void diagnostic(const std::string& message);
+  // Called in the order added; only while the core is being wired, before any action runs.
+  void addLifecycleListener(StoreLifecycleListener& listener);
 
-  // Toasts, clipboard, settings, generator history.
   void toast(std::string message, std::string_view kind = "success");
   void dismissToast(std::int64_t id);
-  void copy(std::string_view text, const std::optional<std::string>& label = std::nullopt);
-  void updateSettings(const nlohmann::json& patch);
-  void addGeneratorHistory(std::string_view value);
-  void clearGeneratorHistory();
 
-  // Sign-in, unlock and accounts.
+  // Sign-in, unlock and accounts. A sign-in that would add a sixth account is refused with
+  // kTooManyAccounts; a known account may always sign in again.
   void completeLogin(AccountRecord account, const SymmetricKey& userKey);
   void unlockWithPassword(std::string_view password);
-  bool canUnlockWithPin();
-  void unlockWithPin(std::string_view pin);
-  // None turns PIN unlock off.
-  void setPin(const std::optional<std::string_view>& pin);
+  bool verifyMasterPassword(std::string_view password) const;
+  // The common end of every unlock; does nothing when another account became active meanwhile.
+  void openVault(const AccountRecord& account, const SymmetricKey& userKey, UnlockMethod method);
+  void tryAutoUnlock();
   void setBiometricUnlock(bool on);
   void unlockWithBiometrics();
   void lock();
@@ -76,48 +91,40 @@ class AppStore {
   void beginAddAccount();
   void cancelAddAccount();
   void touch();
-  // Single-flight: returns at once while another sync runs.
-  void sync(bool silent = false);
-  void tryAutoUnlock();
 
-  // Steps shared with the vault, send and organisation operations.
+  // Steps shared with the collaborators.
   std::shared_ptr<const KeyRing> requireKeyRing() const;  // throws "Vault is locked"
   void updateAccount(const std::function<void(AccountRecord&)>& patch);
   // Applies the change to the text of the account's stored sync answer; nothing when the
   // account has none (never synced, or removed meanwhile).
   void updateStoredSync(const std::string& userId, const std::function<void(std::string&)>& change);
+  void replaceStoredSync(const std::string& userId, std::string_view answer);
   // Applies the change to a copy of the decrypted vault and publishes it, if the vault open now
   // is that account's: a lock or an account switch in between drops the change, while a sync that
   // replaced the key ring meanwhile does not.
   void updateVault(const std::string& userId, const std::function<void(VaultData&)>& change);
+  // Puts a new key ring and vault in place of `current`; nothing when the vault was locked or
+  // reopened meanwhile.
+  void replaceOpenVault(const std::shared_ptr<const KeyRing>& current, std::shared_ptr<const KeyRing> next,
+                        VaultData vault);
 
   ApiClient& api() { return services_.api; }
   LocalState& local() { return services_.local; }
   const Clock& clock() const { return services_.clock; }
-  Scheduler& scheduler() { return scheduler_; }
+  Scheduler& scheduler() { return services_.scheduler; }
   // Waits for background syncs (tests; shutdown).
-  void waitForBackgroundWork() { scheduler_.drainBackground(); }
+  void waitForBackgroundWork() { services_.scheduler.drainBackground(); }
 
  private:
-  using FieldList = std::vector<std::string_view>;
-
-  void commit(const FieldList& fields, const std::function<void(AppState&)>& change);
-  void diagnostic(const std::string& message);
-  std::optional<AccountRecord> activeAccount() const;
-  void openVault(const AccountRecord& account, const SymmetricKey& userKey, bool interactive);
-  std::shared_ptr<const VaultIndex> decryptStoredVault(const AccountRecord& account, const KeyRing& ring);
   std::shared_ptr<const VaultIndex> indexOf(VaultData vault, const std::string& serverUrl) const;
-  void startBackgroundSync();
-  void refreshUnlockedVault(const AccountRecord& account, std::string_view answer, const struct SyncProfile& profile);
+  std::shared_ptr<const VaultIndex> decryptStoredVault(const AccountRecord& account, const KeyRing& ring);
   void lockedState(AppState& state) const;
+  bool atAccountLimit() const;
   void removeAccount(const std::string& userId);
   void registerTokenHooks();
 
-  GeneratorHistory loadGeneratorHistory(const AccountRecord& account, const SymmetricKey& userKey);
-  void storeGeneratorHistory(const std::string& userId, const SymmetricKey& userKey, const GeneratorHistory& history);
-  void rememberPinAfterPasswordUnlock(const AccountRecord& account, const SymmetricKey& userKey);
-
   Services services_;
+  std::vector<StoreLifecycleListener*> listeners_;
 
   mutable std::mutex stateMutex_;
   AppState state_;
@@ -129,17 +136,8 @@ class AppStore {
   DiagnosticSink diagnosticSink_;
 
   std::mutex accountWriteMutex_;  // updateAccount reads, changes and writes one record
-  std::mutex memoryPinMutex_;
-  std::map<std::string, std::string> memoryPinKeys_;
-  std::mutex clipboardMutex_;
-  std::optional<Scheduler::TimerId> clipboardTimer_;
-  std::atomic<bool> legacyHistoryChecked_{false};
-  std::mutex vaultWriteMutex_;  // vault replacements and patches do not interleave
-  std::mutex storedSyncMutex_;  // nor do writes of the stored sync answer
-
-  // Last, so it is destroyed first: pending timers and background syncs end while the rest of
-  // the store still exists.
-  Scheduler scheduler_;
+  std::mutex vaultWriteMutex_;    // vault replacements and patches do not interleave
+  std::mutex storedSyncMutex_;    // nor do writes of the stored sync answer
 };
 
 }  // namespace zandrel

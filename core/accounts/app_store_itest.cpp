@@ -6,91 +6,26 @@
 #include <condition_variable>
 #include <thread>
 
-#include "accounts/app_store.h"
 #include "accounts/page_state.h"
-#include "accounts/sign_in_flow.h"
-#include "api/identity.h"
 #include "platform/curl_http_client.h"
-#include "platform/memory_secret_store.h"
-#include "platform/sqlite_storage.h"
+#include "testsupport/app_installation.h"
 #include "testsupport/devserver_fixture.h"
-#include "testsupport/manual_clock.h"
-#include "testsupport/recording_http_client.h"
-#include "testsupport/temp_dir.h"
+#include "testsupport/error_text.h"
 
 namespace zandrel {
 namespace {
 
 using namespace std::chrono_literals;
 
-const std::string PASSWORD = "correct horse battery staple";
-
-// Stands in for the desktop clipboard, which the host provides.
-class MemoryClipboard final : public Clipboard {
- public:
-  void writeText(std::string_view text) override {
-    std::lock_guard lock(mutex_);
-    text_ = SecureString(text);
-  }
-  std::optional<SecureString> readText() override {
-    std::lock_guard lock(mutex_);
-    return text_;
-  }
-
- private:
-  std::mutex mutex_;
-  std::optional<SecureString> text_;
-};
-
-// One installation: its files, secret store and clipboard survive a "restart", which is a new
-// ApiClient and AppStore on the same files.
-struct Installation {
-  explicit Installation(test::DevServer& devServer) : server(devServer) { start(); }
-
-  void start() {
-    store.reset();
-    api.reset();
-    storage = std::make_unique<SqliteStorage>(dir.path());
-    local = std::make_unique<LocalState>(*storage, secrets);
-    api = std::make_unique<ApiClient>(recorder, *storage, secrets, clock);
-    api->setServerUrl(server.baseUrl());
-    store = std::make_unique<AppStore>(AppStore::Services{*local, *api, clipboard, clock});
-  }
-
-  void signIn(const std::string& email) {
-    auto result = api::loginWithPassword(*api, server.baseUrl(), email, PASSWORD, nullptr, std::nullopt);
-    store->completeLogin(std::move(result.account), result.userKey);
-    store->waitForBackgroundWork();
-  }
-
-  AppState state() const { return store->snapshot(); }
-  std::vector<std::string> toastMessages() const {
-    std::vector<std::string> messages;
-    for (const auto& toast : state().toasts) messages.push_back(toast.message);
-    return messages;
-  }
-
-  test::DevServer& server;
-  test::TempDir dir;
-  MemorySecretStore secrets;
-  MemoryClipboard clipboard;
-  test::ManualClock clock;
-  CurlHttpClient http;
-  test::RecordingHttpClient recorder{http};
-  std::unique_ptr<SqliteStorage> storage;
-  std::unique_ptr<LocalState> local;
-  std::unique_ptr<ApiClient> api;
-  std::unique_ptr<AppStore> store;
-};
+const std::string& PASSWORD = test::kTestPassword;
 
 class AppStoreTest : public ::testing::Test {
  protected:
-  void registerUser(const std::string& email) {
-    api::registerAccount(*app.api, {email, "Test User", PASSWORD, "", KdfConfig{1, 2, 15, 1}});
-  }
+  void registerUser(const std::string& email) { app.registerAccount(email); }
 
   test::DevServer server{test::DevServerOptions{3600}};
-  Installation app{server};
+  CurlHttpClient http;
+  test::AppInstallation app{http, server.baseUrl()};
 };
 
 TEST_F(AppStoreTest, SignInLockUnlockAndRestart) {
@@ -100,67 +35,67 @@ TEST_F(AppStoreTest, SignInLockUnlockAndRestart) {
   EXPECT_EQ(state.status, status::Unlocked);
   ASSERT_TRUE(state.account);
   EXPECT_TRUE(state.account->lastSync) << "the sign-in synced";
-  EXPECT_TRUE(app.local->loadSync(state.account->userId));
+  EXPECT_TRUE(app.core().local().loadSync(state.account->userId));
 
-  app.store->lock();
+  app.store().lock();
   EXPECT_EQ(app.state().status, status::Locked);
   EXPECT_FALSE(app.state().ring);
   try {
-    app.store->unlockWithPassword("wrong password");
+    app.store().unlockWithPassword("wrong password");
     FAIL() << "a wrong password unlocked";
   } catch (const std::exception& error) {
     EXPECT_STREQ(error.what(), "Invalid master password");
   }
   EXPECT_EQ(app.state().status, status::Locked);
-  app.store->unlockWithPassword(PASSWORD);
+  app.store().unlockWithPassword(PASSWORD);
   EXPECT_EQ(app.state().status, status::Unlocked);
 
-  app.start();  // restart: starts locked, the vault timeout is not "Never"
-  app.store->tryAutoUnlock();
+  app.restart();  // restart: starts locked, the vault timeout is not "Never"
+  app.store().tryAutoUnlock();
   EXPECT_EQ(app.state().status, status::Locked);
-  app.store->unlockWithPassword(PASSWORD);
+  app.store().unlockWithPassword(PASSWORD);
   EXPECT_EQ(app.state().status, status::Unlocked);
 }
 
 TEST_F(AppStoreTest, PinThatMustNotSurviveARestart) {
   registerUser("pin@example.test");
   app.signIn("pin@example.test");
-  app.store->setPin("2468");
-  app.store->lock();
-  ASSERT_TRUE(app.store->canUnlockWithPin());
+  app.core().pins().setPin("2468");
+  app.store().lock();
+  ASSERT_TRUE(app.core().pins().canUnlockWithPin());
   try {
-    app.store->unlockWithPin("1111");
+    app.core().pins().unlockWithPin("1111");
     FAIL() << "a wrong PIN unlocked";
   } catch (const std::exception& error) {
     EXPECT_STREQ(error.what(), "Invalid PIN");
   }
-  app.store->unlockWithPin("2468");
+  app.core().pins().unlockWithPin("2468");
   EXPECT_EQ(app.state().status, status::Unlocked);
 
-  app.start();
-  EXPECT_FALSE(app.store->canUnlockWithPin()) << "only the master password after a restart";
-  app.store->unlockWithPassword(PASSWORD);
-  app.store->lock();
-  EXPECT_TRUE(app.store->canUnlockWithPin()) << "the password unlock brought the PIN back";
-  app.store->unlockWithPin("2468");
+  app.restart();
+  EXPECT_FALSE(app.core().pins().canUnlockWithPin()) << "only the master password after a restart";
+  app.store().unlockWithPassword(PASSWORD);
+  app.store().lock();
+  EXPECT_TRUE(app.core().pins().canUnlockWithPin()) << "the password unlock brought the PIN back";
+  app.core().pins().unlockWithPin("2468");
   EXPECT_EQ(app.state().status, status::Unlocked);
 }
 
 TEST_F(AppStoreTest, PinKeptAcrossRestartsWhenAllowed) {
   registerUser("pin2@example.test");
   app.signIn("pin2@example.test");
-  app.store->updateSettings({{"pinLockOnRestart", false}});
-  app.store->setPin("1357");
-  app.start();
-  ASSERT_TRUE(app.store->canUnlockWithPin());
-  app.store->unlockWithPin("1357");
+  app.core().settings().updateSettings({{"pinLockOnRestart", false}});
+  app.core().pins().setPin("1357");
+  app.restart();
+  ASSERT_TRUE(app.core().pins().canUnlockWithPin());
+  app.core().pins().unlockWithPin("1357");
   EXPECT_EQ(app.state().status, status::Unlocked);
 
-  app.store->setPin(std::nullopt);
-  app.store->lock();
-  EXPECT_FALSE(app.store->canUnlockWithPin());
+  app.core().pins().setPin(std::nullopt);
+  app.store().lock();
+  EXPECT_FALSE(app.core().pins().canUnlockWithPin());
   try {
-    app.store->unlockWithPin("1357");
+    app.core().pins().unlockWithPin("1357");
     FAIL();
   } catch (const std::exception& error) {
     EXPECT_STREQ(error.what(), "PIN unlock is not set up");
@@ -170,19 +105,19 @@ TEST_F(AppStoreTest, PinKeptAcrossRestartsWhenAllowed) {
 TEST_F(AppStoreTest, NeverTimeoutOpensTheVaultAtStartAndLeavingItDropsTheKey) {
   registerUser("never@example.test");
   app.signIn("never@example.test");
-  app.store->updateSettings({{"vaultTimeout", vault_timeout::Never}});
+  app.core().settings().updateSettings({{"vaultTimeout", vault_timeout::Never}});
   auto userId = app.state().account->userId;
   EXPECT_TRUE(app.state().account->autoUnlockKey);
 
-  app.start();
-  app.store->tryAutoUnlock();
-  app.store->waitForBackgroundWork();
+  app.restart();
+  app.store().tryAutoUnlock();
+  app.store().waitForBackgroundWork();
   EXPECT_EQ(app.state().status, status::Unlocked);
 
-  app.store->updateSettings({{"vaultTimeout", 15}});
+  app.core().settings().updateSettings({{"vaultTimeout", 15}});
   EXPECT_FALSE(app.secrets.get({std::string(secret_kind::AutoUnlockKey), userId}));
-  app.start();
-  app.store->tryAutoUnlock();
+  app.restart();
+  app.store().tryAutoUnlock();
   EXPECT_EQ(app.state().status, status::Locked);
 }
 
@@ -190,7 +125,7 @@ TEST_F(AppStoreTest, FailedSyncsLeaveTheStoredAnswerAlone) {
   registerUser("sync@example.test");
   app.signIn("sync@example.test");
   auto userId = app.state().account->userId;
-  auto stored = app.local->loadSync(userId);
+  auto stored = app.core().local().loadSync(userId);
 
   struct Case {
     int status;
@@ -201,13 +136,13 @@ TEST_F(AppStoreTest, FailedSyncsLeaveTheStoredAnswerAlone) {
        {Case{500, nlohmann::json::object({{"message", "Database unavailable"}}), "Database unavailable"},
         Case{200, "this is not json", "The server's sync answer is not usable"}}) {
     server.addFault({{"method", "GET"}, {"path", "/api/sync"}, {"status", c.status}, {"body", c.body}, {"count", 1}});
-    EXPECT_ANY_THROW(app.store->sync());
-    EXPECT_EQ(app.local->loadSync(userId), stored);
+    EXPECT_ANY_THROW(app.core().sync().sync());
+    EXPECT_EQ(app.core().local().loadSync(userId), stored);
     EXPECT_EQ(app.toastMessages().back(), c.message);
     EXPECT_FALSE(app.state().syncing);
     EXPECT_EQ(app.state().status, status::Unlocked);
   }
-  app.store->sync();
+  app.core().sync().sync();
   EXPECT_EQ(app.toastMessages().back(), "Vault synced");
 }
 
@@ -221,36 +156,39 @@ TEST_F(AppStoreTest, RefusedRenewalEndsTheSession) {
                    {"count", 1}});
   app.clock.advance(2h);  // the access token is now due for renewal
 
-  EXPECT_ANY_THROW(app.store->sync(true));
+  EXPECT_ANY_THROW(app.core().sync().sync(true));
 
   auto state = app.state();
   EXPECT_EQ(state.status, status::LoggedOut);
   EXPECT_FALSE(state.account);
-  EXPECT_TRUE(app.local->loadAccounts().empty());
+  EXPECT_TRUE(app.core().local().loadAccounts().empty());
   ASSERT_FALSE(state.toasts.empty());
   EXPECT_EQ(state.toasts.front().message, "Your session has expired. Please log in again.");
 }
 
 TEST_F(AppStoreTest, SeveralAccountsSwitchAndLogOut) {
-  for (int i = 0; i < AppStore::MAX_ACCOUNTS; ++i) {
+  for (int i = 0; i < kMaxAccounts; ++i) {
     auto email = "user" + std::to_string(i) + "@example.test";
     registerUser(email);
-    if (i > 0) app.store->beginAddAccount();
+    if (i > 0) app.store().beginAddAccount();
     app.signIn(email);
   }
   auto state = app.state();
   ASSERT_EQ(state.accounts.size(), 5u);
   EXPECT_EQ(state.account->email, "user4@example.test");
 
-  app.store->beginAddAccount();
+  app.store().beginAddAccount();
   EXPECT_EQ(app.toastMessages().back(), "You can have up to 5 accounts");
   EXPECT_EQ(app.state().status, status::Unlocked) << "the vault stays as it was";
+  registerUser("user5@example.test");
+  EXPECT_EQ(test::errorOf([&] { app.signIn("user5@example.test"); }), "You can have up to 5 accounts");
+  EXPECT_EQ(app.state().accounts.size(), 5u);
 
-  app.store->switchAccount(state.accounts[1].userId);
+  app.store().switchAccount(state.accounts[1].userId);
   EXPECT_EQ(app.state().account->email, "user1@example.test");
   EXPECT_EQ(app.state().status, status::Locked);
 
-  app.store->logout();
+  app.store().logout();
   state = app.state();
   EXPECT_EQ(state.accounts.size(), 4u);
   EXPECT_EQ(state.account->email, "user0@example.test") << "the first remaining account";
@@ -276,44 +214,44 @@ TEST_F(AppStoreTest, ChangesLandInTheAccountTheyWereMadeFor) {
     text = answer.dump();
   };
   const auto isMarked = [&](const std::string& userId) {
-    return Json::parse(app.local->loadSync(userId).value()).contains("marked");
+    return Json::parse(app.core().local().loadSync(userId).value()).contains("marked");
   };
 
   // Every sync builds a new key ring; a change answered afterwards still belongs in this vault.
   const auto ringBefore = app.state().ring;
-  app.store->sync(true);
+  app.core().sync().sync(true);
   ASSERT_NE(app.state().ring, ringBefore);
-  app.store->updateVault(first, addFolder("after a sync"));
+  app.store().updateVault(first, addFolder("after a sync"));
   EXPECT_EQ(folderNames(), std::vector<std::string>{"after a sync"});
 
   // Another account in front: the first one's stored answer still takes its change, the vault
   // open now does not.
-  app.store->beginAddAccount();
+  app.store().beginAddAccount();
   app.signIn("second@example.test");
   const std::string second = app.state().account->userId;
-  app.store->updateStoredSync(first, markStored);
-  app.store->updateVault(first, addFolder("while switched"));
+  app.store().updateStoredSync(first, markStored);
+  app.store().updateVault(first, addFolder("while switched"));
   EXPECT_TRUE(isMarked(first));
   EXPECT_FALSE(isMarked(second));
   EXPECT_TRUE(folderNames().empty());
 
   // Back to the first account, locked: nothing to change until it is open again.
-  app.store->switchAccount(first);
-  app.store->updateVault(first, addFolder("while locked"));
-  app.store->unlockWithPassword(PASSWORD);
+  app.store().switchAccount(first);
+  app.store().updateVault(first, addFolder("while locked"));
+  app.store().unlockWithPassword(PASSWORD);
   EXPECT_TRUE(folderNames().empty());
-  app.store->updateVault(first, addFolder("unlocked again"));
+  app.store().updateVault(first, addFolder("unlocked again"));
   EXPECT_EQ(folderNames(), std::vector<std::string>{"unlocked again"});
 }
 
 TEST_F(AppStoreTest, ClipboardIsClearedOnlyWhileItStillHoldsTheCopy) {
-  app.store->updateSettings({{"clearClipboard", 1}});
-  app.store->copy("first secret", "Password");
+  app.core().settings().updateSettings({{"clearClipboard", 1}});
+  app.core().clipboard().copy("first secret", "Password");
   EXPECT_EQ(app.toastMessages().back(), "Password copied");
   std::this_thread::sleep_for(1500ms);
   EXPECT_EQ(std::string(app.clipboard.readText().value()), "");
 
-  app.store->copy("second secret");
+  app.core().clipboard().copy("second secret");
   EXPECT_EQ(app.toastMessages().back(), "Copied");
   app.clipboard.writeText("copied elsewhere");
   std::this_thread::sleep_for(1500ms);
@@ -323,16 +261,16 @@ TEST_F(AppStoreTest, ClipboardIsClearedOnlyWhileItStillHoldsTheCopy) {
 TEST_F(AppStoreTest, ObserversHearWhichFieldsChanged) {
   std::vector<std::string> heard;
   std::mutex mutex;
-  app.store->subscribe([&](const std::vector<std::string_view>& fields) {
+  app.store().subscribe([&](const std::vector<std::string_view>& fields) {
     std::lock_guard lock(mutex);
     for (auto field : fields) heard.emplace_back(field);
   });
-  app.store->touch();
-  app.store->updateSettings({{"theme", "light"}});
+  app.store().touch();
+  app.core().settings().updateSettings({{"theme", "light"}});
   std::lock_guard lock(mutex);
   EXPECT_EQ(heard, (std::vector<std::string>{"lastActivity", "settings"}));
   EXPECT_EQ(app.state().settings.theme(), "light");
-  EXPECT_EQ(app.local->loadSettings().theme(), "light");
+  EXPECT_EQ(app.core().local().loadSettings().theme(), "light");
 }
 
 }  // namespace
@@ -344,7 +282,7 @@ namespace {
 TEST_F(AppStoreTest, TwoStepLoginDerivesOnceAndThePageSeesNoSecrets) {
   registerUser("twostep@example.test");
   server.setTwoFactor("twostep@example.test", {{"1", nlohmann::json::object()}});
-  SignInFlow flow(*app.store);
+  SignInFlow& flow = app.core().signIn();
 
   auto outcome = flow.login("TwoStep@Example.test ", PASSWORD, std::nullopt);
   ASSERT_TRUE(outcome.twoFactor);
@@ -360,9 +298,9 @@ TEST_F(AppStoreTest, TwoStepLoginDerivesOnceAndThePageSeesNoSecrets) {
   }
   outcome = flow.login("twostep@example.test", PASSWORD, TwoFactorAnswer{1, code, false});
   EXPECT_FALSE(outcome.twoFactor);
-  app.store->waitForBackgroundWork();
+  app.store().waitForBackgroundWork();
   EXPECT_EQ(app.state().status, status::Unlocked);
-  EXPECT_EQ(app.recorder.matching("POST", "/identity/accounts/prelogin").size(), 1u) << "one key derivation";
+  EXPECT_EQ(app.http.matching("POST", "/identity/accounts/prelogin").size(), 1u) << "one key derivation";
 
   auto page = pageState(app.state()).dump();
   auto account = app.state().account;

@@ -13,16 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "accounts/account_record.h"
 #include "accounts/settings.h"
+#include "api/account_record.h"
+#include "api/storage_keys.h"
 #include "platform/secret_store.h"
 #include "platform/storage.h"
 
 namespace zandrel {
 
 namespace storage_key {
-inline constexpr std::string_view ServerUrl = "qv.serverUrl";
-inline constexpr std::string_view DeviceId = "qv.deviceId";
 inline constexpr std::string_view Settings = "qv.settings";
 inline constexpr std::string_view Accounts = "qv.accounts";
 inline constexpr std::string_view ActiveUserId = "qv.activeUserId";

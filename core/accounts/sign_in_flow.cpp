@@ -34,7 +34,7 @@ LoginOutcome SignInFlow::login(std::string_view email, std::string_view password
   try {
     auto result = api::loginWithPassword(store_.api(), store_.api().serverUrl(), email, password, &prepared, answer);
     forget();
-    store_.completeLogin(std::move(result.account), result.userKey);
+    complete(std::move(result));
     return {};
   } catch (const TwoFactorRequired& required) {
     // Asked again after an answer: the code was wrong; the derivation stays for the next try.
@@ -44,6 +44,29 @@ LoginOutcome SignInFlow::login(std::string_view email, std::string_view password
     // A wrong password must be typed again anyway; a wrong two-step code keeps the derivation.
     if (!answer) forget();
     throw;
+  }
+}
+
+void SignInFlow::login(std::string_view email, std::string_view password, const std::optional<TwoFactorAnswer>& answer,
+                       const SecondFactorPrompt& prompt) {
+  LoginOutcome outcome = login(email, password, answer);
+  if (!outcome.twoFactor) return;
+  std::optional<TwoFactorAnswer> asked;
+  try {
+    asked = prompt(*outcome.twoFactor);
+  } catch (...) {
+    forget();
+    throw;
+  }
+  login(email, password, asked);
+}
+
+void SignInFlow::complete(api::LoginResult result) {
+  store_.completeLogin(std::move(result.account), result.userKey);
+  try {
+    sync_.sync(true);
+  } catch (const std::exception& error) {
+    store_.diagnostic(std::string("Sync after sign-in failed: ") + error.what());
   }
 }
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cctype>
 
-#include "accounts/local_state.h"
 #include "api/form_encoding.h"
 #include "api/jwt.h"
 #include "api/response_body.h"
 #include "api/server_url.h"
+#include "api/storage_keys.h"
 #include "crypto/encoding.h"
 #include "crypto/master_key.h"
 #include "crypto/random.h"

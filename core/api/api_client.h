@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "accounts/account_record.h"
+#include "api/account_record.h"
 #include "api/api_error.h"
 #include "api/device_info.h"
 #include "api/json.h"

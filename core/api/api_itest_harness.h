@@ -10,15 +10,13 @@
 #include "api/identity.h"
 #include "platform/memory_secret_store.h"
 #include "platform/sqlite_storage.h"
+#include "testsupport/cheap_kdf.h"
 #include "testsupport/devserver_fixture.h"
 #include "testsupport/manual_clock.h"
 #include "testsupport/recording_http_client.h"
 #include "testsupport/temp_dir.h"
 
 namespace zandrel::test {
-
-// Cheap for tests and still within what the server accepts.
-inline KdfConfig fastKdf() { return KdfConfig{1, 2, 15, 1}; }
 
 class ApiHarness {
  public:
@@ -42,7 +40,7 @@ class ApiHarness {
   }
 
   void registerUser(const std::string& email, const std::string& password) {
-    api::registerAccount(client, {email, "Test User", password, "", fastKdf()});
+    api::registerAccount(client, {email, "Test User", password, "", kCheapServerKdf});
   }
 
   api::LoginResult login(const std::string& email, const std::string& password) {

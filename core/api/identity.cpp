@@ -35,12 +35,6 @@ KdfConfig kdfFrom(const Json& response, const KdfConfig& prelogin) {
   return kdf;
 }
 
-AccountKeys keysOf(const AccountRecord& account) {
-  return AccountKeys{
-      account.email, account.kdf, account.protectedUserKey, account.localPasswordHash,
-      account.pinProtectedUserKey ? std::optional<std::string_view>(*account.pinProtectedUserKey) : std::nullopt};
-}
-
 }  // namespace
 
 KdfConfig fetchKdfConfig(ApiClient& client, std::string_view email) { return client.prelogin(email).kdf; }

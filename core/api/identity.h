@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "accounts/account_record.h"
+#include "api/account_record.h"
 #include "api/api_client.h"
 #include "crypto/master_key.h"
 #include "crypto/symmetric_key.h"

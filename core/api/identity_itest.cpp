@@ -41,7 +41,7 @@ class Identity : public ::testing::Test {
 };
 
 TEST_F(Identity, SignInBuildsTheAccountRecord) {
-  EXPECT_EQ(api::fetchKdfConfig(h.client, EMAIL), test::fastKdf());
+  EXPECT_EQ(api::fetchKdfConfig(h.client, EMAIL), test::kCheapServerKdf);
   const auto result =
       api::loginWithPassword(h.client, h.server.baseUrl(), "  Identity@Example.TEST ", PASSWORD, nullptr, std::nullopt);
   const AccountRecord& account = result.account;
@@ -49,13 +49,13 @@ TEST_F(Identity, SignInBuildsTheAccountRecord) {
   EXPECT_FALSE(account.userId.empty());
   EXPECT_EQ(account.email, EMAIL);
   EXPECT_EQ(account.name, "Test User");
-  EXPECT_EQ(account.kdf, test::fastKdf());
+  EXPECT_EQ(account.kdf, test::kCheapServerKdf);
   ASSERT_TRUE(account.tokens);
   EXPECT_FALSE(account.tokens->refreshToken.empty());
-  EXPECT_EQ(account.localPasswordHash, prepareLogin(EMAIL, PASSWORD, test::fastKdf()).localHash);
+  EXPECT_EQ(account.localPasswordHash, prepareLogin(EMAIL, PASSWORD, test::kCheapServerKdf).localHash);
   ASSERT_TRUE(account.encPrivateKey);
   // The record unlocks offline with the same password and yields the same user key.
-  const AccountKeys keys{account.email, account.kdf, account.protectedUserKey, account.localPasswordHash, std::nullopt};
+  const AccountKeys keys = keysOf(account);
   EXPECT_EQ(unlockUserKey(keys, PASSWORD).userKey.key(), result.userKey.key());
 
   h.signIn(*account.tokens);

@@ -166,7 +166,8 @@ TEST_F(Transport, PasswordGrantHasTheExactWireShape) {
   ASSERT_EQ(grants.size(), 1u);
   const HttpRequest& grant = grants.front();
   const DeviceInfo& device = h.client.deviceInfo();
-  const Bytes encodedHash = formUrlEncode({{"password", prepareLogin(email, PASSWORD, test::fastKdf()).serverHash}});
+  const Bytes encodedHash =
+      formUrlEncode({{"password", prepareLogin(email, PASSWORD, test::kCheapServerKdf).serverHash}});
   EXPECT_EQ(test::bodyTextOf(grant),
             "grant_type=password&username=ab%40example.com&" + std::string(encodedHash.begin(), encodedHash.end()) +
                 "&scope=api+offline_access&client_id=desktop&deviceType=8&deviceIdentifier=" + device.identifier +
@@ -181,7 +182,7 @@ TEST_F(Transport, PasswordGrantHasTheExactWireShape) {
 }
 
 TEST_F(Transport, PreloginReadsCamelAndPascalCase) {
-  EXPECT_EQ(h.client.prelogin(EMAIL).kdf, test::fastKdf());
+  EXPECT_EQ(h.client.prelogin(EMAIL).kdf, test::kCheapServerKdf);
   h.server.addFault({{"method", "POST"},
                      {"path", "/identity/accounts/prelogin"},
                      {"status", 200},

@@ -1,6 +1,5 @@
 #include "crypto/enc_string.h"
 
-#include <functional>
 #include <thread>
 #include <vector>
 
@@ -9,9 +8,12 @@
 #include "crypto/crypto_error.h"
 #include "crypto/digest.h"
 #include "crypto/encoding.h"
+#include "testsupport/error_text.h"
 
 namespace zandrel {
 namespace {
+
+using test::errorOf;
 
 // Key bytes 0..63 (encryption half 0..31, MAC half 32..63). The values below were made with the
 // openssl command-line tool (enc -aes-256-cbc with iv a0..af, then dgst -mac HMAC over iv || data),
@@ -28,15 +30,6 @@ constexpr const char* kType2 =
     "2.oKGio6SlpqeoqaqrrK2urw==|4lEZjR7f0uGwEQ7lryRy2BHol1dad+QMMcCH53SLpic=|"
     "pZIUaYsjHoYBO5BS6Wq5iYPFdLj6/VSQAnIP2SuVuNA=";
 constexpr const char* kType0 = "0.oKGio6SlpqeoqaqrrK2urw==|4lEZjR7f0uGwEQ7lryRy2BHol1dad+QMMcCH53SLpic=";
-
-std::string errorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const std::exception& error) {
-    return error.what();
-  }
-  return "no error";
-}
 
 TEST(EncString, DecryptsValuesMadeElsewhere) {
   EXPECT_EQ(decryptText(kType2, kKey), kPlaintext);

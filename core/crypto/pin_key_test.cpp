@@ -1,25 +1,17 @@
 #include "crypto/pin_key.h"
 
-#include <functional>
-
 #include <gtest/gtest.h>
 
 #include "crypto/enc_string.h"
 #include "crypto/master_key.h"
+#include "testsupport/cheap_kdf.h"
+#include "testsupport/error_text.h"
 
 namespace zandrel {
 namespace {
 
-const KdfConfig kCheapKdf{0, 1000, std::nullopt, std::nullopt};
-
-std::string errorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const std::exception& error) {
-    return error.what();
-  }
-  return "no error";
-}
+using test::errorOf;
+using test::kCheapKdf;
 
 TEST(PinKey, IsTheStretchedKeyOfThePinSaltedWithTheStoredEmail) {
   const AccountKeys account{"Owner@Example.com", kCheapKdf, "", "", std::nullopt};

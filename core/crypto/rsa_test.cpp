@@ -1,15 +1,16 @@
 #include "crypto/rsa.h"
 
-#include <functional>
-
 #include <gtest/gtest.h>
 
 #include "crypto/crypto_error.h"
 #include "crypto/enc_string.h"
 #include "crypto/encoding.h"
+#include "testsupport/error_text.h"
 
 namespace zandrel {
 namespace {
+
+using test::errorOf;
 
 // A 2048-bit key and two values encrypted for it by the openssl command-line tool
 // (pkeyutl -encrypt with OAEP: SHA-256 for the type-3 value, SHA-1 for the type-4 value).
@@ -47,15 +48,6 @@ const std::string kSha1Value =
     "xVwGYsq8uRvRgSG+DcPV7Uc9dlg8dbzGaPhrNAnU3qWEUE4pgUOukouv7uC8Iozatc//bjigvxCZVyIS9u1JXOpm+a3DcUGq72B2"
     "q0RwJ116uuv4qEAyF2SQQDHLuz+4cQBPOJMelVJRog==";
 constexpr const char* kMessage = "organization key material";
-
-std::string errorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const std::exception& error) {
-    return error.what();
-  }
-  return "no error";
-}
 
 TEST(Rsa, DecryptsValuesMadeElsewhereByType) {
   const Bytes key = fromBase64(kPrivateKeyPkcs8);

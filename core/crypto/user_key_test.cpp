@@ -1,26 +1,18 @@
 #include "crypto/user_key.h"
 
-#include <functional>
-
 #include <gtest/gtest.h>
 
 #include "crypto/crypto_error.h"
 #include "crypto/enc_string.h"
 #include "crypto/master_key.h"
+#include "testsupport/cheap_kdf.h"
+#include "testsupport/error_text.h"
 
 namespace zandrel {
 namespace {
 
-const KdfConfig kCheapKdf{0, 1000, std::nullopt, std::nullopt};
-
-std::string errorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const std::exception& error) {
-    return error.what();
-  }
-  return "no error";
-}
+using test::errorOf;
+using test::kCheapKdf;
 
 // An account as registration would leave it: user key wrapped under the master key of
 // "correct horse" for the stored e-mail.

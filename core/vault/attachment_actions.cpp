@@ -53,7 +53,7 @@ void VaultActions::addAttachment(const CipherView& view, const AttachmentFile& f
   ApiClient& api = store_.api();
   const std::string attachmentId = api::announceAttachment(api, view.id, wrappedKey, encryptedName, encrypted.size());
   api::uploadAttachment(api, view.id, attachmentId, encryptedName, std::move(encrypted));
-  store_.sync(true);
+  store_.syncSilently();
 }
 
 DownloadedAttachment VaultActions::downloadAttachment(const CipherView& view, std::string_view attachmentId) {
@@ -71,7 +71,7 @@ DownloadedAttachment VaultActions::downloadAttachment(const CipherView& view, st
 
 void VaultActions::deleteAttachment(const CipherView& view, std::string_view attachmentId) {
   api::deleteAttachment(store_.api(), view.id, attachmentId);
-  store_.sync(true);
+  store_.syncSilently();
 }
 
 }  // namespace zandrel

@@ -24,7 +24,7 @@ std::string VaultActions::saveFolder(const std::optional<std::string>& id, std::
 }
 
 void VaultActions::deleteFolder(const std::string& id) {
-  const Owner owner = currentOwner();
+  const Owner owner = store_.currentOwner();
   api::deleteFolder(store_.api(), id);
   applyAccepted(
       owner, [&](std::string& sync) { removeFolderRecord(sync, id); },

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "generators/unicode_text.h"
-#include "vault/page_json.h"
+#include "platform/page_json.h"
 
 namespace zandrel {
 

@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 #include "generators/unicode_text.h"
+#include "platform/page_json.h"
 #include "vault/item_form.h"
-#include "vault/page_json.h"
 
 namespace zandrel {
 
@@ -19,15 +19,16 @@ CipherView newItemBase(const nlohmann::json& form) {
 
 }  // namespace
 
-CipherView saveItemForm(AppStore& store, const nlohmann::json& form, const std::vector<std::string>& collectionIds) {
+CipherView saveItemForm(VaultStore& store, VaultActions& actions, const nlohmann::json& form,
+                        const std::vector<std::string>& collectionIds) {
   if (!form.is_object()) throw std::invalid_argument("An item must be a JSON object");
-  const AppState state = store.snapshot();
-  if (!state.ring) throw std::runtime_error("Vault is locked");
+  const VaultOwner owner = store.currentOwner();
+  if (!owner.ring) throw std::runtime_error("Vault is locked");
   const std::string id = PageObject(form).text("id");
   // A copy: the vault may be replaced by a sync while the save waits for the server.
   std::optional<CipherView> stored;
   if (!id.empty()) {
-    const CipherView* found = state.vault->vault().findCipher(id);
+    const CipherView* found = owner.vault->vault().findCipher(id);
     if (!found) throw std::runtime_error("Item not found");
     stored = *found;
   }
@@ -35,7 +36,6 @@ CipherView saveItemForm(AppStore& store, const nlohmann::json& form, const std::
   item.name = std::string(trimWhiteSpace(item.name));
   if (auto problem = itemFormProblem(item, collectionIds)) throw std::runtime_error(*problem);
 
-  VaultActions actions(store);
   CipherView saved = actions.saveCipher(item, collectionIds);
   if (stored && collectionsChanged(*stored, collectionIds)) actions.updateCollections(saved, collectionIds);
   return saved;

@@ -6,12 +6,14 @@
 #include <nlohmann/json.hpp>
 
 #include "vault/vault_actions.h"
+#include "vault/vault_store.h"
 
 namespace zandrel {
 
 // Checks the form (the first problem is thrown as std::runtime_error with its message, before
 // anything is sent), lays it over the item as stored, saves it through `saveCipher` and, for an
 // edited organisation item whose ticked collections changed, updates them. Gives the saved item.
-CipherView saveItemForm(AppStore& store, const nlohmann::json& form, const std::vector<std::string>& collectionIds);
+CipherView saveItemForm(VaultStore& store, VaultActions& actions, const nlohmann::json& form,
+                        const std::vector<std::string>& collectionIds);
 
 }  // namespace zandrel

@@ -21,14 +21,8 @@ bool hasText(const std::optional<std::string>& text) { return text && !text->emp
 
 // ---- shared steps ----------------------------------------------------------------------------
 
-VaultActions::Owner VaultActions::currentOwner() const {
-  const AppState state = store_.snapshot();
-  if (!state.account) throw std::runtime_error("No account is signed in");
-  return {state.account->userId, state.ring, state.vault};
-}
-
 VaultActions::Owner VaultActions::unlockedOwner() const {
-  Owner owner = currentOwner();
+  Owner owner = store_.currentOwner();
   if (!owner.ring) throw std::runtime_error("Vault is locked");
   return owner;
 }
@@ -98,16 +92,16 @@ void VaultActions::moveToOrganization(const CipherView& view, const std::string&
   moved.key.reset();
   moved.folderId.reset();
   api::shareCipher(store_.api(), view.id, encryptCipher(moved, *owner.ring), collectionIds);
-  store_.sync(true);
+  store_.syncSilently();
 }
 
 void VaultActions::updateCollections(const CipherView& view, const std::vector<std::string>& collectionIds) {
   api::updateCipherCollections(store_.api(), view.id, collectionIds);
-  store_.sync(true);
+  store_.syncSilently();
 }
 
 void VaultActions::deleteCipher(const std::string& id, bool permanent) {
-  const Owner owner = currentOwner();
+  const Owner owner = store_.currentOwner();
   if (permanent) {
     api::deleteCipherPermanently(store_.api(), id);
     applyAccepted(
@@ -123,7 +117,7 @@ void VaultActions::deleteCipher(const std::string& id, bool permanent) {
 }
 
 void VaultActions::restoreCipher(const std::string& id) {
-  const Owner owner = currentOwner();
+  const Owner owner = store_.currentOwner();
   api::restoreCipher(store_.api(), id);
   applyAccepted(
       owner, [&](std::string& sync) { setCipherRecordMember(sync, id, "deletedDate", nullptr); },
@@ -131,7 +125,7 @@ void VaultActions::restoreCipher(const std::string& id) {
 }
 
 void VaultActions::toggleFavorite(const CipherView& view) {
-  const Owner owner = currentOwner();
+  const Owner owner = store_.currentOwner();
   const bool favorite = !view.favorite;
   api::updateCipherPartial(store_.api(), view.id, view.folderId, favorite);
   applyAccepted(

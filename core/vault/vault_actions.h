@@ -13,10 +13,10 @@
 #include <string_view>
 #include <vector>
 
-#include "accounts/app_store.h"
 #include "api/json.h"
 #include "crypto/bytes.h"
 #include "vault/vault_data.h"
+#include "vault/vault_store.h"
 
 namespace zandrel {
 
@@ -40,7 +40,7 @@ struct DownloadedAttachment {
 
 class VaultActions {
  public:
-  explicit VaultActions(AppStore& store) : store_(store) {}
+  explicit VaultActions(VaultStore& store) : store_(store) {}
 
   // Creates the item (empty id) or updates it, keeping its password history; gives the item as
   // the server stored it. `collectionIds` are used only for a new organisation item.
@@ -62,15 +62,8 @@ class VaultActions {
   void deleteFolder(const std::string& id);
 
  private:
-  // Who a change belongs to, taken before it is sent, so that an answer arriving after a lock or
-  // an account switch never lands in another account's data.
-  struct Owner {
-    std::string userId;
-    std::shared_ptr<const KeyRing> ring;  // none when the vault was locked
-    std::shared_ptr<const VaultIndex> vault;
-  };
+  using Owner = VaultOwner;
 
-  Owner currentOwner() const;
   Owner unlockedOwner() const;  // throws "Vault is locked"
   // Applies an accepted change to the owner's stored sync answer, then to the owner's decrypted
   // vault if that is open now.
@@ -80,7 +73,7 @@ class VaultActions {
   // The id of a record the server saved; throws ApiError when the answer has none.
   static std::string savedRecordId(const Json& answer);
 
-  AppStore& store_;
+  VaultStore& store_;
 };
 
 }  // namespace zandrel

@@ -10,7 +10,6 @@
 #include <memory>
 #include <thread>
 
-#include "accounts/local_state.h"
 #include "api/collections.h"
 #include "api/identity.h"
 #include "api/organizations.h"
@@ -20,11 +19,8 @@
 #include "crypto/key_ring.h"
 #include "crypto/random.h"
 #include "crypto/rsa.h"
-#include "platform/memory_secret_store.h"
-#include "platform/sqlite_storage.h"
+#include "testsupport/app_installation.h"
 #include "testsupport/devserver_fixture.h"
-#include "testsupport/manual_clock.h"
-#include "testsupport/recording_http_client.h"
 #include "testsupport/temp_dir.h"
 #include "vault/vault_patch.h"
 
@@ -33,40 +29,7 @@ namespace {
 
 using test::DevServer;
 
-constexpr std::string_view PASSWORD = "correct horse battery staple";
-
-// Cheap to derive and still within what the server accepts.
-KdfConfig fastKdf() { return KdfConfig{static_cast<int>(KdfType::Argon2id), 2, 15, 1}; }
-
-class NoClipboard final : public Clipboard {
- public:
-  void writeText(std::string_view) override {}
-  std::optional<SecureString> readText() override { return std::nullopt; }
-};
-
-// One device: storage, secrets and a store, opened on a data directory that outlives it.
-struct Device {
-  Device(const std::filesystem::path& dataDir, HttpClient& inner, const std::string& serverUrl)
-      : storage(dataDir),
-        local(storage, secrets),
-        http(inner),
-        api(http, storage, secrets, clock),
-        store({local, api, clipboard, clock}),
-        actions(store) {
-    api.setServerUrl(serverUrl);
-  }
-  ~Device() { store.waitForBackgroundWork(); }
-
-  SqliteStorage storage;
-  MemorySecretStore secrets;
-  LocalState local;
-  test::RecordingHttpClient http;
-  test::ManualClock clock;
-  ApiClient api;
-  NoClipboard clipboard;
-  AppStore store;
-  VaultActions actions;
-};
+const std::string& PASSWORD = test::kTestPassword;
 
 class VaultActionsTest : public ::testing::Test {
  protected:
@@ -74,25 +37,23 @@ class VaultActionsTest : public ::testing::Test {
   static void TearDownTestSuite() { server_.reset(); }
 
   void SetUp() override {
-    device_ = std::make_unique<Device>(dir_.path(), server_->http(), server_->baseUrl());
+    device_ = std::make_unique<test::AppInstallation>(server_->http(), server_->baseUrl());
     signInNewAccount();
   }
 
   // Registers a fresh account and signs it in on this device, where it becomes the active one.
   void signInNewAccount() {
     email_ = "user" + std::to_string(++accounts_) + "@example.com";
-    api::registerAccount(device_->api, {email_, "Test User", PASSWORD, "", fastKdf()});
-    auto login = api::loginWithPassword(device_->api, server_->baseUrl(), email_, PASSWORD, nullptr, std::nullopt);
-    userId_ = login.account.userId;
-    device_->store.completeLogin(login.account, login.userKey);
-    // Later syncs must not be dropped as duplicates of the background one.
-    device_->store.waitForBackgroundWork();
+    device_->registerAccount(email_);
+    // Waits for the background sync too: later syncs must not be dropped as its duplicates.
+    device_->signIn(email_);
+    userId_ = device_->state().account->userId;
   }
 
   void TearDown() override { server_->clearFaults(); }
 
-  VaultActions& actions() { return device_->actions; }
-  AppStore& store() { return device_->store; }
+  VaultActions& actions() { return device_->core().vaultActions(); }
+  AppStore& store() { return device_->store(); }
   std::shared_ptr<const VaultIndex> vault() { return store().snapshot().vault; }
   const CipherView& item(const std::shared_ptr<const VaultIndex>& index, const std::string& id) {
     const CipherView* found = index->vault().findCipher(id);
@@ -101,7 +62,7 @@ class VaultActionsTest : public ::testing::Test {
   }
   CipherView currentItem(const std::string& id) { return item(vault(), id); }
 
-  std::string storedSyncText() { return device_->local.loadSync(userId_).value_or(""); }
+  std::string storedSyncText() { return device_->core().local().loadSync(userId_).value_or(""); }
   Json storedSync() { return Json::parse(storedSyncText()); }
   static const Json* recordIn(const Json& list, std::string_view id) {
     for (const Json& record : list) {
@@ -109,7 +70,7 @@ class VaultActionsTest : public ::testing::Test {
     }
     return nullptr;
   }
-  Json serverSync() { return Json::parse(api::fetchSync(device_->api)); }
+  Json serverSync() { return Json::parse(api::fetchSync(device_->core().api())); }
   // The item's record in an answer, or null when it has none.
   static Json cipherIn(const Json& sync, std::string_view id) {
     const Json* record = recordIn(sync.at("ciphers"), id);
@@ -132,7 +93,7 @@ class VaultActionsTest : public ::testing::Test {
     const auto privateKey = decryptPrivateKey(store().snapshot().account->encPrivateKey.value(), ring->userKey);
     const SymmetricKey orgKey = SymmetricKey::generate();
     const RsaKeyPair orgPair = generateRsaKeyPair();
-    api::createOrganization(device_->api,
+    api::createOrganization(device_->core().api(),
                             Json{{"name", name},
                                  {"billingEmail", email_},
                                  {"collectionName", encryptText("Default collection", orgKey)},
@@ -140,7 +101,7 @@ class VaultActionsTest : public ::testing::Test {
                                  {"keys",
                                   {{"publicKey", toBase64(orgPair.publicKey)},
                                    {"encryptedPrivateKey", encryptBytes(orgPair.privateKey, orgKey).toString()}}}});
-    store().sync(true);
+    device_->core().sync().sync(true);
     for (const auto& organization : vault()->vault().organizations) {
       if (organization.name == name) return organization.id;
     }
@@ -159,7 +120,7 @@ class VaultActionsTest : public ::testing::Test {
   test::TempDir dir_;
   std::string email_;
   std::string userId_;
-  std::unique_ptr<Device> device_;
+  std::unique_ptr<test::AppInstallation> device_;
 };
 
 TEST_F(VaultActionsTest, ItemLifecycleIsPatchedIntoTheStoredAnswerAndTheVault) {
@@ -215,13 +176,12 @@ TEST_F(VaultActionsTest, ItemLifecycleIsPatchedIntoTheStoredAnswerAndTheVault) {
 
   // Another store on the same files opens the patched answer, without asking the server.
   const std::string patched = storedSyncText();
-  device_.reset();
   server_->addFault({{"method", "GET"}, {"path", "/api/sync*"}, {"status", 500}, {"count", 5}});
-  Device again(dir_.path(), server_->http(), server_->baseUrl());
-  again.store.unlockWithPassword(PASSWORD);
-  again.store.waitForBackgroundWork();
-  EXPECT_EQ(again.local.loadSync(userId_), patched);
-  const auto reopened = again.store.snapshot().vault;
+  device_->restart();
+  device_->store().unlockWithPassword(PASSWORD);
+  device_->store().waitForBackgroundWork();
+  EXPECT_EQ(device_->core().local().loadSync(userId_), patched);
+  const auto reopened = device_->state().vault;
   ASSERT_EQ(reopened->vault().ciphers.size(), 1u);
   EXPECT_EQ(reopened->vault().ciphers[0].name, "Another");
 }
@@ -312,8 +272,8 @@ TEST_F(VaultActionsTest, MovingIntoAnOrganisationReencryptsUnderItsKeyAndKeepsAt
   const std::string orgId = createOrganization("Team");
   const std::string defaultCollection = collectionNamed("Default collection");
   const auto ring = store().requireKeyRing();
-  api::createCollection(device_->api, orgId, encryptText("Second", ring->orgKeys.at(orgId)));
-  store().sync(true);
+  api::createCollection(device_->core().api(), orgId, encryptText("Second", ring->orgKeys.at(orgId)));
+  device_->core().sync().sync(true);
   const std::string second = collectionNamed("Second");
 
   // A personal item with a key of its own, in a folder, with an attachment.
@@ -390,7 +350,7 @@ TEST_F(VaultActionsTest, AnAnswerArrivingAfterAnAccountSwitchLandsOnlyInItsOwnAc
   const std::string firstUser = userId_;
   signInNewAccount();
   const std::string secondUser = userId_;
-  const std::optional<std::string> secondStored = device_->local.loadSync(secondUser);
+  const std::optional<std::string> secondStored = device_->core().local().loadSync(secondUser);
   ASSERT_TRUE(secondStored);
   store().switchAccount(firstUser);
   store().unlockWithPassword(PASSWORD);
@@ -408,10 +368,10 @@ TEST_F(VaultActionsTest, AnAnswerArrivingAfterAnAccountSwitchLandsOnlyInItsOwnAc
   store().switchAccount(secondUser);
   worker.join();
 
-  EXPECT_EQ(device_->local.loadSync(secondUser), secondStored);
+  EXPECT_EQ(device_->core().local().loadSync(secondUser), secondStored);
   EXPECT_TRUE(vault()->vault().ciphers.empty());
   // The server accepted it, so the first account's stored answer shows it.
-  EXPECT_EQ(cipherIn(Json::parse(device_->local.loadSync(firstUser).value()), item.id).at("favorite"), true);
+  EXPECT_EQ(cipherIn(Json::parse(device_->core().local().loadSync(firstUser).value()), item.id).at("favorite"), true);
 }
 
 struct Refusal {

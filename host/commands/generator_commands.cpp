@@ -13,19 +13,19 @@ using nlohmann::json;
 
 std::string accountEmail(const AppState& state) { return state.account ? state.account->email : std::string(); }
 
-void registerValueCommands(CommandTable& table, AppStore& store) {
+void registerValueCommands(CommandTable& table, AppStore& store, GeneratorHistoryActions& history) {
   table.addOnWorker("generate", {required("mode", ArgType::String)}, [&store](const json& args) {
     const AppState state = store.snapshot();
     const SecureString value = generateValue(generatorOptionsFromJson(state.settings.generator()),
                                              generatorTypeFromName(textArg(args, "mode")), accountEmail(state));
     return json(std::string(value.begin(), value.end()));
   });
-  table.addOnWorker("generator_history_add", {required("value", ArgType::String)}, [&store](const json& args) {
-    store.addGeneratorHistory(textArg(args, "value"));
+  table.addOnWorker("generator_history_add", {required("value", ArgType::String)}, [&history](const json& args) {
+    history.add(textArg(args, "value"));
     return json::object();
   });
-  table.addOnWorker("generator_history_clear", {}, [&store](const json&) {
-    store.clearGeneratorHistory();
+  table.addOnWorker("generator_history_clear", {}, [&history](const json&) {
+    history.clear();
     return json::object();
   });
 }
@@ -43,8 +43,8 @@ void registerSshKeyCommands(CommandTable& table) {
 
 }  // namespace
 
-void registerGeneratorCommands(CommandTable& table, AppStore& store) {
-  registerValueCommands(table, store);
+void registerGeneratorCommands(CommandTable& table, AppCore& core) {
+  registerValueCommands(table, core.store(), core.generatorHistory());
   registerSshKeyCommands(table);
 }
 

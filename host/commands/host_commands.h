@@ -12,6 +12,7 @@ class AppCore;
 class AppStore;
 class FileDialogs;
 class UrlOpener;
+class VaultActions;
 }  // namespace zandrel
 
 namespace zandrel::host {
@@ -33,13 +34,13 @@ void registerVaultListCommands(CommandTable& table, AppStore& store);
 void registerItemCommands(CommandTable& table, AppCore& core, UrlOpener& opener);
 // The item form: opening it, saving it, checking its password.
 void registerItemEditCommands(CommandTable& table, AppCore& core);
-void registerAttachmentCommands(CommandTable& table, AppStore& store, FileDialogs& dialogs);
-void registerFolderCommands(CommandTable& table, AppStore& store);
-void registerOrganizationCommands(CommandTable& table, AppStore& store);
+void registerAttachmentCommands(CommandTable& table, AppCore& core, FileDialogs& dialogs);
+void registerFolderCommands(CommandTable& table, VaultActions& actions);
+void registerOrganizationCommands(CommandTable& table, AppCore& core);
 void registerTotpCommands(CommandTable& table, AppStore& store);
 void registerHealthCommands(CommandTable& table, AppCore& core);
 // Generated values, the generator history and SSH keys.
-void registerGeneratorCommands(CommandTable& table, AppStore& store);
+void registerGeneratorCommands(CommandTable& table, AppCore& core);
 
 // Only with --automation: lets a test answer the file dialogs (see AutomationFileDialogs).
 void registerAutomationCommands(CommandTable& table, AutomationFileDialogs& dialogs);

@@ -32,39 +32,43 @@ void registerItemQueries(CommandTable& table, AppCore& core) {
                       });
 }
 
-void registerItemActions(CommandTable& table, AppStore& store, UrlOpener& opener) {
+void registerItemActions(CommandTable& table, AppCore& core, UrlOpener& opener) {
+  AppStore& store = core.store();
+  VaultActions& actions = core.vaultActions();
+  ClipboardCopy& clipboard = core.clipboard();
   table.addOnWorker(
       "copy_item_secret",
       {required("id", ArgType::String), required("name", ArgType::String), required("label", ArgType::String)},
-      [&store](const json& args) {
+      [&store, &clipboard](const json& args) {
         const CipherView item = findItem(store, textArg(args, "id"));
-        store.copy(itemSecret(item, textArg(args, "name")), textArg(args, "label"));
+        clipboard.copy(itemSecret(item, textArg(args, "name")), textArg(args, "label"));
         return json::object();
       });
-  table.addOnWorker(
-      "item_copy", {required("id", ArgType::String), required("field", ArgType::String)}, [&store](const json& args) {
-        auto copy = itemCopy(findItem(store, textArg(args, "id")), textArg(args, "field"), store.clock().nowMs());
-        if (copy) store.copy(copy->text, copy->label);
-        return json(copy.has_value());
-      });
+  table.addOnWorker("item_copy", {required("id", ArgType::String), required("field", ArgType::String)},
+                    [&store, &clipboard](const json& args) {
+                      auto copy =
+                          itemCopy(findItem(store, textArg(args, "id")), textArg(args, "field"), store.clock().nowMs());
+                      if (copy) clipboard.copy(copy->text, copy->label);
+                      return json(copy.has_value());
+                    });
   table.addOnWorker("item_launch", {required("id", ArgType::String)}, [&store, &opener](const json& args) {
     auto uri = launchableUri(findItem(store, textArg(args, "id")));
     if (!uri) throw std::runtime_error("This item has no website to open");
     opener.openUrl(launchTarget(*uri));
     return json(nullptr);
   });
-  table.addOnWorker("item_toggle_favorite", {required("id", ArgType::String)}, [&store](const json& args) {
+  table.addOnWorker("item_toggle_favorite", {required("id", ArgType::String)}, [&store, &actions](const json& args) {
     CipherView item = findItem(store, textArg(args, "id"));
-    VaultActions(store).toggleFavorite(item);
+    actions.toggleFavorite(item);
     return json{{"favorite", !item.favorite}};
   });
   table.addOnWorker("item_delete", {required("id", ArgType::String), required("permanent", ArgType::Boolean)},
-                    [&store](const json& args) {
-                      VaultActions(store).deleteCipher(textArg(args, "id"), args.at("permanent").get<bool>());
+                    [&actions](const json& args) {
+                      actions.deleteCipher(textArg(args, "id"), args.at("permanent").get<bool>());
                       return json(nullptr);
                     });
-  table.addOnWorker("item_restore", {required("id", ArgType::String)}, [&store](const json& args) {
-    VaultActions(store).restoreCipher(textArg(args, "id"));
+  table.addOnWorker("item_restore", {required("id", ArgType::String)}, [&actions](const json& args) {
+    actions.restoreCipher(textArg(args, "id"));
     return json(nullptr);
   });
 }
@@ -73,7 +77,7 @@ void registerItemActions(CommandTable& table, AppStore& store, UrlOpener& opener
 
 void registerItemCommands(CommandTable& table, AppCore& core, UrlOpener& opener) {
   registerItemQueries(table, core);
-  registerItemActions(table, core.store(), opener);
+  registerItemActions(table, core, opener);
 }
 
 }  // namespace zandrel::host

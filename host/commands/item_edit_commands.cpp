@@ -52,8 +52,8 @@ void registerItemEditCommands(CommandTable& table, AppCore& core) {
                       [&core](const json& args) { return formAnswer(core.store(), args); });
   table.addOnWorker("item_save", {required("item", ArgType::Object), required("collectionIds", ArgType::Array)},
                     [&core](const json& args) {
-                      const CipherView saved =
-                          saveItemForm(core.store(), args.at("item"), textListArg(args, "collectionIds"));
+                      const CipherView saved = saveItemForm(core.vaultStore(), core.vaultActions(), args.at("item"),
+                                                            textListArg(args, "collectionIds"));
                       return json{{"id", saved.id}};
                     });
   // The form's password may not be saved yet, so the check takes the text rather than an item.

@@ -1,5 +1,5 @@
 // Moving items into organisations and between an organisation's collections.
-#include "accounts/app_store.h"
+#include "accounts/app_core.h"
 #include "commands/host_commands.h"
 #include "commands/vault_access.h"
 #include "vault/vault_actions.h"
@@ -8,20 +8,21 @@ namespace zandrel::host {
 
 using nlohmann::json;
 
-void registerOrganizationCommands(CommandTable& table, AppStore& store) {
+void registerOrganizationCommands(CommandTable& table, AppCore& core) {
+  AppStore& store = core.store();
+  VaultActions& actions = core.vaultActions();
   table.addOnWorker("move_to_organization",
                     {required("id", ArgType::String), required("organizationId", ArgType::String),
                      required("collectionIds", ArgType::Array)},
-                    [&store](const json& args) {
-                      VaultActions(store).moveToOrganization(findItem(store, textArg(args, "id")),
-                                                             textArg(args, "organizationId"),
-                                                             textListArg(args, "collectionIds"));
+                    [&store, &actions](const json& args) {
+                      actions.moveToOrganization(findItem(store, textArg(args, "id")), textArg(args, "organizationId"),
+                                                 textListArg(args, "collectionIds"));
                       return json::object();
                     });
   table.addOnWorker("update_collections", {required("id", ArgType::String), required("collectionIds", ArgType::Array)},
-                    [&store](const json& args) {
-                      VaultActions(store).updateCollections(findItem(store, textArg(args, "id")),
-                                                            textListArg(args, "collectionIds"));
+                    [&store, &actions](const json& args) {
+                      actions.updateCollections(findItem(store, textArg(args, "id")),
+                                                textListArg(args, "collectionIds"));
                       return json::object();
                     });
 }

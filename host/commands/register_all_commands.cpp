@@ -12,12 +12,12 @@ void registerAllCommands(CommandTable& table, HostServices& services) {
   registerVaultListCommands(table, store);
   registerItemCommands(table, services.core, services.urlOpener);
   registerItemEditCommands(table, services.core);
-  registerAttachmentCommands(table, store, services.fileDialogs);
-  registerFolderCommands(table, store);
-  registerOrganizationCommands(table, store);
+  registerAttachmentCommands(table, services.core, services.fileDialogs);
+  registerFolderCommands(table, services.core.vaultActions());
+  registerOrganizationCommands(table, services.core);
   registerTotpCommands(table, store);
   registerHealthCommands(table, services.core);
-  registerGeneratorCommands(table, store);
+  registerGeneratorCommands(table, services.core);
 }
 
 }  // namespace zandrel::host

@@ -3,9 +3,9 @@
 // events carrying the changed fields in their page form.
 #include "accounts/app_core.h"
 #include "accounts/page_state.h"
+#include "accounts/two_factor_methods.h"
 #include "api/client_constants.h"
 #include "commands/host_commands.h"
-#include "crypto/user_key.h"
 #include "generators/password_strength.h"
 
 namespace zandrel::host {
@@ -17,9 +17,10 @@ using nlohmann::json;
 json derivedFields(AppCore& core) {
   return {{"serverUrl", core.api().serverUrl()},
           {"hasBuiltInServer", core.api().hasBuiltInServer()},
-          {"canUnlockWithPin", core.store().canUnlockWithPin()},
+          {"canUnlockWithPin", core.pins().canUnlockWithPin()},
           {"rememberedEmail", core.local().rememberedEmail() ? json(*core.local().rememberedEmail()) : json(nullptr)},
-          {"clientVersion", std::string(CLIENT_VERSION)}};
+          {"clientVersion", std::string(CLIENT_VERSION)},
+          {"maxAccounts", kMaxAccounts}};
 }
 
 json snapshot(AppCore& core) {
@@ -41,6 +42,22 @@ json loginAnswer(const LoginOutcome& outcome) {
   return {{"twoFactorRequired", true},
           {"providers", outcome.twoFactor->providers()},
           {"providerData", outcome.twoFactor->providerData()}};
+}
+
+// The two-step methods the sign-in screens can offer, the order they start with one, and what they
+// say when the server offers none of them.
+json twoFactorMethodsAnswer() {
+  json methods = json::array();
+  for (const TwoFactorMethod& method : kTwoFactorMethods) {
+    methods.push_back({{"type", static_cast<int>(method.type)},
+                       {"name", method.name},
+                       {"description", method.description},
+                       {"inputMode", method.inputMode}});
+  }
+  json preference = json::array();
+  for (TwoFactorProviderType type : kTwoFactorPreference) preference.push_back(static_cast<int>(type));
+  return {
+      {"methods", std::move(methods)}, {"preference", std::move(preference)}, {"unsupported", kUnsupportedTwoFactor}};
 }
 
 KdfConfig kdfChoice(const std::string& choice) {
@@ -69,6 +86,7 @@ void registerSignInCommands(CommandTable& table, AppCore& core, HostEvents& even
                       return loginAnswer(core.signIn().login(textArg(args, "email"), textArg(args, "password"),
                                                              twoFactorAnswer(args)));
                     });
+  table.addOnUiThread("two_factor_methods", {}, [](const json&) { return twoFactorMethodsAnswer(); });
   addAction(table, "send_email_login_code", {required("email", ArgType::String), required("password", ArgType::String)},
             [&core](const json& args) {
               core.signIn().sendEmailLoginCode(textArg(args, "email"), textArg(args, "password"));
@@ -97,21 +115,18 @@ void registerSignInCommands(CommandTable& table, AppCore& core, HostEvents& even
 
 void registerLockCommands(CommandTable& table, AppCore& core) {
   AppStore& store = core.store();
+  PinUnlock& pins = core.pins();
   addAction(table, "unlock_with_password", {required("password", ArgType::String)},
             [&store](const json& args) { store.unlockWithPassword(textArg(args, "password")); });
   addAction(table, "unlock_with_pin", {required("pin", ArgType::String)},
-            [&store](const json& args) { store.unlockWithPin(textArg(args, "pin")); });
+            [&pins](const json& args) { pins.unlockWithPin(textArg(args, "pin")); });
   addAction(table, "unlock_with_biometrics", {}, [&store](const json&) { store.unlockWithBiometrics(); });
-  addAction(table, "set_pin", {optional("pin", ArgType::String)}, [&store](const json& args) {
+  addAction(table, "set_pin", {optional("pin", ArgType::String)}, [&pins](const json& args) {
     auto pin = optionalTextArg(args, "pin");
-    store.setPin(pin ? std::optional<std::string_view>(*pin) : std::nullopt);
+    pins.setPin(pin ? std::optional<std::string_view>(*pin) : std::nullopt);
   });
-  table.addOnWorker("verify_master_password", {required("password", ArgType::String)}, [&store](const json& args) {
-    auto account = store.snapshot().account;
-    if (!account) return json(false);
-    AccountKeys keys{account->email, account->kdf, account->protectedUserKey, account->localPasswordHash, std::nullopt};
-    return json(verifyMasterPassword(keys, textArg(args, "password")));
-  });
+  table.addOnWorker("verify_master_password", {required("password", ArgType::String)},
+                    [&store](const json& args) { return json(store.verifyMasterPassword(textArg(args, "password"))); });
   addAction(table, "lock", {}, [&store](const json&) { store.lock(); });
   addAction(table, "logout", {}, [&store](const json&) { store.logout(); });
   addAction(table, "timeout_now", {}, [&store](const json&) { store.timeoutNow(); });
@@ -132,15 +147,16 @@ void registerGeneralCommands(CommandTable& table, AppCore& core) {
     return snapshot(core);
   });
   addAction(table, "sync", {optional("silent", ArgType::Boolean)},
-            [&store](const json& args) { store.sync(args.value("silent", false)); });
+            [&core](const json& args) { core.sync().sync(args.value("silent", false)); });
   addAction(table, "update_settings", {required("patch", ArgType::Object)},
-            [&store](const json& args) { store.updateSettings(args.at("patch")); });
+            [&core](const json& args) { core.settings().updateSettings(args.at("patch")); });
   addAction(table, "toast", {required("message", ArgType::String), optional("kind", ArgType::String)},
             [&store](const json& args) { store.toast(textArg(args, "message"), args.value("kind", "success")); });
   addAction(table, "dismiss_toast", {required("id", ArgType::Integer)},
             [&store](const json& args) { store.dismissToast(args.at("id").get<std::int64_t>()); });
-  addAction(table, "copy", {required("text", ArgType::String), optional("label", ArgType::String)},
-            [&store](const json& args) { store.copy(textArg(args, "text"), optionalTextArg(args, "label")); });
+  addAction(
+      table, "copy", {required("text", ArgType::String), optional("label", ArgType::String)},
+      [&core](const json& args) { core.clipboard().copy(textArg(args, "text"), optionalTextArg(args, "label")); });
   table.addOnWorker("password_strength", {required("password", ArgType::String), optional("inputs", ArgType::Array)},
                     [](const json& args) {
                       std::vector<std::string> inputs;
@@ -161,7 +177,7 @@ void registerStoreCommands(CommandTable& table, AppCore& core, HostEvents& event
 
   core.store().subscribe([&core, &events](const std::vector<std::string_view>& fields) {
     json changed = pageFields(core.store().snapshot(), fields);
-    changed["canUnlockWithPin"] = core.store().canUnlockWithPin();
+    changed["canUnlockWithPin"] = core.pins().canUnlockWithPin();
     emitFields(events, std::move(changed));
   });
 }

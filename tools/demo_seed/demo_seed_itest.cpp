@@ -6,18 +6,11 @@
 
 #include <algorithm>
 
-#include "accounts/app_store.h"
-#include "accounts/local_state.h"
-#include "api/identity.h"
 #include "api/sync.h"
 #include "generators/ssh_key.h"
-#include "platform/clock.h"
-#include "platform/memory_secret_store.h"
-#include "platform/sqlite_storage.h"
+#include "testsupport/app_installation.h"
 #include "testsupport/devserver_fixture.h"
 #include "testsupport/run_command.h"
-#include "testsupport/temp_dir.h"
-#include "vault/vault_actions.h"
 
 namespace zandrel {
 namespace {
@@ -28,35 +21,16 @@ constexpr std::string_view EMAIL = "demo@zandrel.test";
 constexpr std::string_view PASSWORD = "Demo-Vault-Passphrase-1";
 constexpr int EXTRA_LOGINS = 3;
 
-class NoClipboard final : public Clipboard {
- public:
-  void writeText(std::string_view) override {}
-  std::optional<SecureString> readText() override { return std::nullopt; }
-};
-
 // A second device signing in to read what the seeder left on the server.
 struct Reader {
-  Reader(const std::filesystem::path& dataDir, test::DevServer& server)
-      : storage(dataDir),
-        local(storage, secrets),
-        api(server.http(), storage, secrets, clock),
-        store({local, api, clipboard, clock}),
-        actions(store) {
-    api.setServerUrl(server.baseUrl());
-    auto login = api::loginWithPassword(api, server.baseUrl(), EMAIL, PASSWORD, nullptr, std::nullopt);
-    store.completeLogin(login.account, login.userKey);
-    store.waitForBackgroundWork();
+  explicit Reader(test::DevServer& server) : device(server.http(), server.baseUrl()) {
+    device.signIn(std::string(EMAIL), PASSWORD);
   }
-  ~Reader() { store.waitForBackgroundWork(); }
 
-  SqliteStorage storage;
-  MemorySecretStore secrets;
-  LocalState local;
-  SystemClock clock;
-  ApiClient api;
-  NoClipboard clipboard;
-  AppStore store;
-  VaultActions actions;
+  test::AppInstallation device;
+  AppStore& store = device.store();
+  ApiClient& api = device.core().api();
+  VaultActions& actions = device.core().vaultActions();
 };
 
 class DemoSeedTest : public ::testing::Test {
@@ -103,7 +77,6 @@ class DemoSeedTest : public ::testing::Test {
 
   static inline std::unique_ptr<test::DevServer> server_;
   static inline test::CommandResult first_;
-  test::TempDir dir_;
 };
 
 TEST_F(DemoSeedTest, ManifestNamesEverythingItCreated) {
@@ -129,7 +102,7 @@ TEST_F(DemoSeedTest, ManifestNamesEverythingItCreated) {
 TEST_F(DemoSeedTest, SyncThroughTheCoreDecryptsEveryItem) {
   ASSERT_EQ(first_.exitCode, 0) << first_.err;
   const json m = manifest();
-  Reader reader(dir_.path(), *server_);
+  Reader reader(*server_);
   EXPECT_EQ(reader.store.snapshot().account->userId, m.at("userId").get<std::string>());
   const auto index = reader.store.snapshot().vault;
   const VaultData& vault = index->vault();
@@ -208,7 +181,7 @@ TEST_F(DemoSeedTest, SyncThroughTheCoreDecryptsEveryItem) {
 
 TEST_F(DemoSeedTest, SecondRunSignsInAndChangesNothing) {
   ASSERT_EQ(first_.exitCode, 0) << first_.err;
-  Reader reader(dir_.path(), *server_);
+  Reader reader(*server_);
   const json before = serverContent(reader);
 
   const test::CommandResult again = seed({"--extra-logins", "5"});

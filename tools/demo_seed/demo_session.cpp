@@ -5,8 +5,6 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "api/identity.h"
-
 namespace zandrel::demo {
 
 DemoSession::PrivateDirectory::PrivateDirectory() {
@@ -21,27 +19,21 @@ DemoSession::PrivateDirectory::~PrivateDirectory() {
 }
 
 DemoSession::DemoSession(const std::string& serverUrl)
-    : storage_(directory_.path()),
-      local_(storage_, secrets_),
-      api_(http_, storage_, secrets_, clock_),
-      store_({local_, api_, clipboard_, clock_}),
-      actions_(store_) {
-  api_.setServerUrl(serverUrl);
-}
+    : core_(AppCoreOptions{directory_.path(), serverUrl, std::nullopt}, {http_, secrets_, clipboard_, clock_}) {}
 
-DemoSession::~DemoSession() { store_.waitForBackgroundWork(); }
+DemoSession::~DemoSession() { store().waitForBackgroundWork(); }
 
 void DemoSession::signIn(const std::string& email, const std::string& password) {
-  auto login = api::loginWithPassword(api_, api_.serverUrl(), email, password, nullptr, std::nullopt);
-  store_.completeLogin(login.account, login.userKey);
-  store_.waitForBackgroundWork();
-  if (store_.snapshot().status != status::Unlocked) throw std::runtime_error("The vault did not open after sign-in");
+  const LoginOutcome outcome = core_.signIn().login(email, password, std::nullopt);
+  if (outcome.twoFactor) throw std::runtime_error("The demo account asks for a second factor");
+  store().waitForBackgroundWork();
+  if (store().snapshot().status != status::Unlocked) throw std::runtime_error("The vault did not open after sign-in");
 }
 
 void DemoSession::syncNow() {
   // A sync asked for while another runs returns at once; wait so this one really happens.
-  store_.waitForBackgroundWork();
-  store_.sync(true);
+  store().waitForBackgroundWork();
+  core_.sync().sync(true);
 }
 
 }  // namespace zandrel::demo

@@ -6,13 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "accounts/app_store.h"
-#include "accounts/local_state.h"
-#include "api/api_client.h"
+#include "accounts/app_core.h"
 #include "platform/curl_http_client.h"
 #include "platform/memory_secret_store.h"
-#include "platform/sqlite_storage.h"
-#include "vault/vault_actions.h"
+#include "platform/no_clipboard.h"
 
 namespace zandrel::demo {
 
@@ -28,11 +25,11 @@ class DemoSession {
   // A full sync, waited for.
   void syncNow();
 
-  AppStore& store() { return store_; }
-  ApiClient& api() { return api_; }
-  VaultActions& actions() { return actions_; }
+  AppStore& store() { return core_.store(); }
+  ApiClient& api() { return core_.api(); }
+  VaultActions& actions() { return core_.vaultActions(); }
   // The decrypted vault as of the last sync or change.
-  std::shared_ptr<const VaultIndex> vault() const { return store_.snapshot().vault; }
+  std::shared_ptr<const VaultIndex> vault() { return core_.store().snapshot().vault; }
 
  private:
   class PrivateDirectory {
@@ -45,22 +42,12 @@ class DemoSession {
     std::filesystem::path path_;
   };
 
-  class NoClipboard final : public Clipboard {
-   public:
-    void writeText(std::string_view) override {}
-    std::optional<SecureString> readText() override { return std::nullopt; }
-  };
-
   PrivateDirectory directory_;
   SystemClock clock_;
   NoClipboard clipboard_;
-  SqliteStorage storage_;
   MemorySecretStore secrets_;
-  LocalState local_;
   CurlHttpClient http_;
-  ApiClient api_;
-  AppStore store_;
-  VaultActions actions_;
+  AppCore core_;
 };
 
 }  // namespace zandrel::demo

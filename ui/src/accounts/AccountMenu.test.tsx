@@ -3,7 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
 import { pendingConfirm } from '../components/confirm_action';
 import type { AccountSummary } from '../store/store_fields';
-import { account, accounts } from '../store/store_mirror';
+import { account, accounts, maxAccounts } from '../store/store_mirror';
 import { type FakeHost, installFakeHost } from '../testing/fake_host';
 import { AccountMenu } from './AccountMenu';
 
@@ -20,6 +20,7 @@ describe('AccountMenu', () => {
   beforeEach(() => {
     host = installFakeHost();
     account.value = summary(1);
+    maxAccounts.value = 5;
   });
   afterEach(() => {
     cleanup();

@@ -4,8 +4,7 @@ import { invoke } from '../bridge/invoke';
 import { Avatar } from '../components/Avatar';
 import { confirmAction } from '../components/confirm_action';
 import { Menu, type MenuItem } from '../components/Menu';
-import { account, accounts } from '../store/store_mirror';
-import { MAX_ACCOUNTS } from './account_limits';
+import { account, accounts, maxAccounts } from '../store/store_mirror';
 
 const ignore = () => {};
 
@@ -32,7 +31,7 @@ export function AccountMenu({ size = 32 }: { size?: number }) {
     {
       label: 'Add account',
       icon: <UserPlus size={18} />,
-      hidden: accounts.value.length >= MAX_ACCOUNTS,
+      hidden: accounts.value.length >= maxAccounts.value,
       action: () => void invoke('begin_add_account').catch(ignore),
     },
     // The store shows the sync's own toasts, failure included.

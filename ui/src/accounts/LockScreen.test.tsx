@@ -2,7 +2,7 @@ import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-libra
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
 import type { AccountSummary } from '../store/store_fields';
-import { account, accounts, canUnlockWithPin } from '../store/store_mirror';
+import { account, accounts, canUnlockWithPin, maxAccounts } from '../store/store_mirror';
 import { type FakeHost, installFakeHost } from '../testing/fake_host';
 import { LockScreen } from './LockScreen';
 
@@ -39,6 +39,7 @@ describe('LockScreen', () => {
   beforeEach(() => {
     account.value = summary(1);
     accounts.value = [summary(1), summary(2)];
+    maxAccounts.value = 5;
     canUnlockWithPin.value = true;
     wrongEverything();
   });

@@ -6,8 +6,7 @@ import { failureText } from '../bridge/store_commands';
 import { Avatar } from '../components/Avatar';
 import { Button } from '../components/Button';
 import { SecretField } from '../components/fields';
-import { account, accounts, canUnlockWithPin } from '../store/store_mirror';
-import { MAX_ACCOUNTS } from './account_limits';
+import { account, accounts, canUnlockWithPin, maxAccounts } from '../store/store_mirror';
 import { AuthLayout } from './AuthLayout';
 import { serverHost } from './server_host';
 
@@ -175,7 +174,7 @@ export function LockScreen() {
           ))}
         </section>
       )}
-      {accounts.value.length < MAX_ACCOUNTS && (
+      {accounts.value.length < maxAccounts.value && (
         <Button variant="ghost" block onClick={() => void invoke('begin_add_account').catch(() => {})}>
           + Add account
         </Button>

@@ -4,6 +4,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { navigate } from '../navigation/location';
 import { addingAccount, rememberedEmail, serverUrl } from '../store/store_mirror';
 import { type FakeHandler, installFakeHost } from '../testing/fake_host';
+import { TWO_FACTOR_METHODS } from '../testing/two_factor_methods';
 import { LoginScreen } from './LoginScreen';
 
 const twoStep = (providers: number[], providerData: Record<string, unknown> = {}) => ({
@@ -17,7 +18,7 @@ function type(label: string, value: string) {
 }
 
 async function reachPasswordStep(handlers: Record<string, FakeHandler>) {
-  const host = installFakeHost(handlers);
+  const host = installFakeHost({ two_factor_methods: () => TWO_FACTOR_METHODS, ...handlers });
   render(<LoginScreen />);
   type('Email address', '  User@Example.com ');
   fireEvent.click(screen.getByLabelText('Remember email'));

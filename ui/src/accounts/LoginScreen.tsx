@@ -2,7 +2,7 @@ import { useState } from 'preact/hooks';
 import { KeyRound, Mail, Smartphone } from 'lucide-preact';
 
 import { invoke } from '../bridge/invoke';
-import { failureText, type LoginAnswer } from '../bridge/store_commands';
+import { failureText, type LoginAnswer, type TwoFactorMethods } from '../bridge/store_commands';
 import { Button } from '../components/Button';
 import { Dialog } from '../components/Dialog';
 import { CheckboxField, SecretField, TextField } from '../components/fields';
@@ -27,8 +27,7 @@ interface TwoStepRefusal {
   providerData: Record<string, Record<string, unknown> | null>;
 }
 
-const UNSUPPORTED_TWO_STEP =
-  "Your account uses a two-step login method that this app doesn't support. Use a recovery code in the web vault.";
+const NO_METHODS: TwoFactorMethods = { methods: [], preference: [], unsupported: '' };
 
 const providerIcons: Record<number, preact.ComponentChildren> = {
   [TwoFactorProviderType.Authenticator]: <Smartphone size={20} />,
@@ -52,6 +51,7 @@ export function LoginScreen() {
   // The core holds the derived keys of this attempt; the page only knows that it does.
   const [prepared, setPrepared] = useState(false);
   const [refusal, setRefusal] = useState<TwoStepRefusal>({ providers: [], providerData: {} });
+  const [methods, setMethods] = useState<TwoFactorMethods>(NO_METHODS);
   const [provider, setProvider] = useState<number>(TwoFactorProviderType.Authenticator);
   const [code, setCode] = useState('');
   const [rememberMe, setRememberMe] = useState(false);
@@ -88,9 +88,11 @@ export function LoginScreen() {
   };
 
   const enterTwoStep = async (answer: Extract<LoginAnswer, { twoFactorRequired: true }>) => {
+    const table = await invoke('two_factor_methods');
+    setMethods(table);
     setRefusal({ providers: answer.providers, providerData: answer.providerData });
-    const first = preferredProvider(answer.providers);
-    if (first === undefined) return setError(UNSUPPORTED_TWO_STEP);
+    const first = preferredProvider(table, answer.providers);
+    if (first === undefined) return setError(table.unsupported);
     setProvider(first);
     setCode('');
     setStep('2fa');
@@ -233,8 +235,8 @@ export function LoginScreen() {
     );
   }
 
-  const info = providerInfo(provider);
-  const usable = usableProviders(refusal.providers);
+  const info = providerInfo(methods, provider);
+  const usable = usableProviders(methods, refusal.providers);
   const address = provider === TwoFactorProviderType.Email ? emailProviderAddress(refusal.providerData) : undefined;
   return (
     <AuthLayout title={info?.name ?? ''} subtitle={address ? `Enter the code sent to ${address}.` : info?.description}>

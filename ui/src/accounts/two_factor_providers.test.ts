@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
 
+import { TWO_FACTOR_METHODS } from '../testing/two_factor_methods';
 import { emailProviderAddress, preferredProvider, usableProviders } from './two_factor_providers';
 
 describe('preferredProvider', () => {
@@ -11,13 +12,16 @@ describe('preferredProvider', () => {
     [[2, 7], undefined],
     [[], undefined],
   ])('offered %j starts on %j', (offered, expected) => {
-    expect(preferredProvider(offered)).toBe(expected);
+    expect(preferredProvider(TWO_FACTOR_METHODS, offered)).toBe(expected);
   });
 });
 
 describe('usableProviders', () => {
   it('keeps only the known methods, in table order', () => {
-    expect(usableProviders([7, 3, 2, 1]).map((provider) => provider.name)).toEqual(['Email', 'YubiKey OTP']);
+    expect(usableProviders(TWO_FACTOR_METHODS, [7, 3, 2, 1]).map((provider) => provider.name)).toEqual([
+      'Email',
+      'YubiKey OTP',
+    ]);
   });
 });
 

@@ -12,6 +12,21 @@ export type LoginAnswer =
   | { ok: true }
   | { twoFactorRequired: true; providers: number[]; providerData: Record<string, Record<string, unknown> | null> };
 
+export interface TwoFactorProvider {
+  type: number;
+  name: string;
+  description: string;
+  inputMode: 'numeric' | 'text';
+}
+
+// The methods in the order they are shown, the order the two-step step picks its first one, and
+// what to say when the server offers none of them.
+export interface TwoFactorMethods {
+  methods: TwoFactorProvider[];
+  preference: number[];
+  unsupported: string;
+}
+
 export interface StrengthAnswer {
   score: number;
   label: string;
@@ -24,6 +39,7 @@ declare module './commands' {
   interface CommandMap {
     prelogin_check: { args: { email: string }; result: unknown };
     login: { args: { email: string; password: string; twoFactor?: TwoFactorAnswer }; result: LoginAnswer };
+    two_factor_methods: { args: NoArgs; result: TwoFactorMethods };
     send_email_login_code: { args: { email: string; password: string }; result: unknown };
     register_account: {
       args: { email: string; name: string; password: string; hint: string; kdf: KdfChoice };

@@ -43,6 +43,8 @@ export interface StoreFields {
   hasBuiltInServer: boolean;
   canUnlockWithPin: boolean;
   rememberedEmail: string | null;
+  // How many accounts the core keeps signed in at most.
+  maxAccounts: number;
   // Milliseconds since the epoch of the last input, stamped by the core's `touch`.
   lastActivity: number;
   // Grows with every change of the decrypted vault: the vault screens query again when it moves.

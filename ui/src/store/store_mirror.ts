@@ -17,6 +17,7 @@ export const serverUrl = signal('');
 export const hasBuiltInServer = signal(false);
 export const canUnlockWithPin = signal(false);
 export const rememberedEmail = signal<string | null>(null);
+export const maxAccounts = signal(0);
 export const lastActivity = signal(0);
 export const vaultRevision = signal(0);
 export const syncing = signal(false);
@@ -33,6 +34,7 @@ const mirrors: { [K in keyof StoreFields]: { value: StoreFields[K] } } = {
   hasBuiltInServer,
   canUnlockWithPin,
   rememberedEmail,
+  maxAccounts,
   lastActivity,
   vaultRevision,
   syncing,

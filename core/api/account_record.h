@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "crypto/account_keys.h"
 #include "crypto/bytes.h"
 #include "crypto/kdf_config.h"
 
@@ -51,6 +52,8 @@ nlohmann::ordered_json accountToJson(const AccountRecord& account);
 AccountRecord accountFromJson(const nlohmann::json& value);
 
 AccountSummary summaryOf(const AccountRecord& account);
+// A view of the record's key fields; the record must outlive it.
+AccountKeys keysOf(const AccountRecord& account);
 nlohmann::ordered_json summaryToJson(const AccountSummary& summary);
 
 }  // namespace zandrel

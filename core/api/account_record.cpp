@@ -1,4 +1,4 @@
-#include "accounts/account_record.h"
+#include "api/account_record.h"
 
 #include <stdexcept>
 
@@ -80,6 +80,12 @@ AccountRecord accountFromJson(const nlohmann::json& value) {
   auto biometric = value.find("biometricUnlock");
   account.biometricUnlock = biometric != value.end() && biometric->is_boolean() && biometric->get<bool>();
   return account;
+}
+
+AccountKeys keysOf(const AccountRecord& account) {
+  return AccountKeys{
+      account.email, account.kdf, account.protectedUserKey, account.localPasswordHash,
+      account.pinProtectedUserKey ? std::optional<std::string_view>(*account.pinProtectedUserKey) : std::nullopt};
 }
 
 AccountSummary summaryOf(const AccountRecord& account) {

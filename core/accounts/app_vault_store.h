@@ -1,0 +1,30 @@
+#pragma once
+// The application store as the vault's actions see it (VaultStore), so that the vault folder
+// needs nothing from this one.
+#include "accounts/app_store.h"
+#include "accounts/vault_sync.h"
+#include "vault/vault_store.h"
+
+namespace zandrel {
+
+class AppVaultStore final : public VaultStore {
+ public:
+  AppVaultStore(AppStore& store, VaultSync& sync) : store_(store), sync_(sync) {}
+
+  VaultOwner currentOwner() const override;
+  void updateStoredSync(const std::string& userId, const std::function<void(std::string&)>& change) override {
+    store_.updateStoredSync(userId, change);
+  }
+  void updateVault(const std::string& userId, const std::function<void(VaultData&)>& change) override {
+    store_.updateVault(userId, change);
+  }
+  void syncSilently() override { sync_.sync(true); }
+  ApiClient& api() override { return store_.api(); }
+  const Clock& clock() const override { return store_.clock(); }
+
+ private:
+  AppStore& store_;
+  VaultSync& sync_;
+};
+
+}  // namespace zandrel

@@ -1,0 +1,82 @@
+#include "accounts/vault_sync.h"
+
+#include <chrono>
+#include <stdexcept>
+
+#include "accounts/sync_profile.h"
+#include "api/sync.h"
+#include "generators/generator_history.h"
+#include "vault/vault_decryption.h"
+
+namespace zandrel {
+namespace {
+
+std::string isoTime(std::int64_t epochMs) {
+  return historyDate(std::chrono::system_clock::time_point(std::chrono::milliseconds(epochMs)));
+}
+
+}  // namespace
+
+VaultSync::VaultSync(AppStore& store) : store_(store) { store_.addLifecycleListener(*this); }
+
+void VaultSync::vaultOpened(const AccountRecord&, const SymmetricKey&, UnlockMethod) {
+  store_.scheduler().background([this] {
+    try {
+      sync(true);
+    } catch (const std::exception&) {
+      // A background sync's failure is not the user's concern; the stored vault stays.
+    }
+  });
+}
+
+void VaultSync::sync(bool silent) {
+  bool alreadyRunning = false;
+  store_.commit({field::Syncing}, [&](AppState& state) {
+    alreadyRunning = state.syncing;
+    state.syncing = true;
+  });
+  if (alreadyRunning) return;
+
+  try {
+    auto account = store_.activeAccount();
+    if (!account) throw std::runtime_error("No account is signed in");
+    std::string answer = api::fetchSync(store_.api());
+    SyncProfile profile = readSyncProfile(answer);  // refuses an unusable answer before storing it
+
+    auto current = store_.activeAccount();
+    if (current && current->userId == account->userId) {
+      store_.replaceStoredSync(account->userId, answer);
+      auto now = isoTime(store_.clock().nowMs());
+      store_.updateAccount([&](AccountRecord& record) {
+        record.lastSync = now;
+        record.name = profile.name;
+        if (profile.email) record.email = *profile.email;
+        if (profile.privateKey) record.encPrivateKey = profile.privateKey;
+        record.avatarColor = profile.avatarColor;
+      });
+      refreshUnlockedVault(*account, answer, profile);
+    }
+    if (!silent) store_.toast("Vault synced");
+  } catch (const std::exception& error) {
+    store_.commit({field::Syncing}, [](AppState& state) { state.syncing = false; });
+    if (!silent) store_.toast(*error.what() ? error.what() : "Sync failed", "error");
+    throw;
+  }
+  store_.commit({field::Syncing}, [](AppState& state) { state.syncing = false; });
+}
+
+// While unlocked, a sync also brings the keys and the decrypted vault up to date; a vault locked
+// while the sync ran stays locked.
+void VaultSync::refreshUnlockedVault(const AccountRecord& account, std::string_view answer,
+                                     const SyncProfile& profile) {
+  auto ring = store_.snapshot().ring;
+  if (!ring) return;
+  if (profile.key && *profile.key != account.protectedUserKey) {
+    store_.updateAccount([&](AccountRecord& record) { record.protectedUserKey = *profile.key; });
+  }
+  auto nextRing =
+      std::make_shared<const KeyRing>(buildKeyRing(ring->userKey, profile.privateKey, profile.organizationKeys));
+  store_.replaceOpenVault(ring, nextRing, decryptVault(answer, *nextRing));
+}
+
+}  // namespace zandrel
