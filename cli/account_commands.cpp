@@ -92,7 +92,7 @@ int runLogin(Arguments& args, const Output& out) {
   if (server) session.api().setServerUrl(*server);
   if (session.api().serverUrl().empty()) throw std::runtime_error("Please set your server URL first.");
   request.email = normalizeEmail(*email);
-  if (!looksLikeEmailAddress(request.email)) throw std::runtime_error("Please enter a valid email address.");
+  if (auto problem = emailAddressProblem(request.email)) throw std::runtime_error(std::string(*problem));
 
   request.password = readSecret("Master password: ");
   if (request.password.empty()) throw std::runtime_error("Master password is required.");

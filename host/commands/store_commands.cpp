@@ -2,6 +2,7 @@
 // server, the disk, the secret store) runs on a worker; store changes reach the page as `store`
 // events carrying the changed fields in their page form.
 #include "accounts/app_core.h"
+#include "accounts/email_address.h"
 #include "accounts/page_state.h"
 #include "accounts/two_factor_methods.h"
 #include "api/client_constants.h"
@@ -87,6 +88,10 @@ void registerSignInCommands(CommandTable& table, AppCore& core, HostEvents& even
                                                              twoFactorAnswer(args)));
                     });
   table.addOnUiThread("two_factor_methods", {}, [](const json&) { return twoFactorMethodsAnswer(); });
+  table.addOnUiThread("email_problem", {required("email", ArgType::String)}, [](const json& args) {
+    const auto problem = emailAddressProblem(textArg(args, "email"));
+    return problem ? json(std::string(*problem)) : json(nullptr);
+  });
   addAction(table, "send_email_login_code", {required("email", ArgType::String), required("password", ArgType::String)},
             [&core](const json& args) {
               core.signIn().sendEmailLoginCode(textArg(args, "email"), textArg(args, "password"));

@@ -44,13 +44,13 @@ describe('LoginScreen', () => {
     vi.unstubAllGlobals();
   });
 
-  it('refuses an e-mail without a dot after the at sign before any server call', async () => {
-    const host = installFakeHost();
+  it("shows the core's word on a malformed e-mail and makes no server call", async () => {
+    const host = installFakeHost({ email_problem: () => 'Please enter a valid email address.' });
     render(<LoginScreen />);
     type('Email address', 'user@localhost');
     fireEvent.click(screen.getByText('Continue'));
     expect(await screen.findByText('Please enter a valid email address.')).toBeTruthy();
-    expect(host.calls).toHaveLength(0);
+    expect(host.calls).toEqual([{ command: 'email_problem', args: { email: 'user@localhost' } }]);
   });
 
   it('asks for the server URL first when none is set', async () => {

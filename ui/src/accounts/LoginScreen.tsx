@@ -9,7 +9,6 @@ import { CheckboxField, SecretField, TextField } from '../components/fields';
 import { currentPath, navigate } from '../navigation/location';
 import { addingAccount, rememberedEmail, serverUrl } from '../store/store_mirror';
 import { AuthLayout } from './AuthLayout';
-import { looksLikeEmail } from './email_address';
 import { handOverEmail, takeHandedOverEmail } from './handover';
 import { ServerUrlButton } from './ServerUrlButton';
 import {
@@ -62,8 +61,9 @@ export function LoginScreen() {
   const continueWithEmail = async (event: Event) => {
     event.preventDefault();
     if (!serverUrl.peek()) return setError('Please set your server URL first.');
-    if (!looksLikeEmail(email)) return setError('Please enter a valid email address.');
     try {
+      const problem = await invoke('email_problem', { email });
+      if (problem) return setError(problem);
       await invoke('set_remembered_email', { email: rememberEmail ? email.trim() : null });
     } catch (failure) {
       return setError(failureText(failure, 'Login failed'));

@@ -47,10 +47,11 @@ export function RegisterScreen() {
 
   const createAccount = async (event: Event) => {
     event.preventDefault();
-    const problem = registrationProblem({ email, password, confirmation, hint }, serverUrl.peek());
-    if (problem) return setError(problem);
     setError('');
     try {
+      const emailProblem = await invoke('email_problem', { email });
+      const problem = registrationProblem({ email, password, confirmation, hint }, serverUrl.peek(), emailProblem);
+      if (problem) return setError(problem);
       const { score } = await strengthOf();
       if (score < WEAK_PASSWORD_SCORE) {
         const goOn = await confirmAction({

@@ -1,5 +1,3 @@
-import { looksLikeEmail } from './email_address';
-
 export const MIN_MASTER_PASSWORD_LENGTH = 12;
 
 export interface RegistrationForm {
@@ -10,10 +8,15 @@ export interface RegistrationForm {
 }
 
 // The first thing wrong with the form, in the order the user is told about it; null when none.
-// The strength question comes after these and needs the core's answer, so it is not here.
-export function registrationProblem(form: RegistrationForm, serverUrl: string): string | null {
+// `emailProblem` is the core's word on the address. The strength question comes after these and
+// needs the core's answer too, so it is not here.
+export function registrationProblem(
+  form: RegistrationForm,
+  serverUrl: string,
+  emailProblem: string | null,
+): string | null {
   if (!serverUrl) return 'Please set your server URL first.';
-  if (!looksLikeEmail(form.email)) return 'Please enter a valid email address.';
+  if (emailProblem) return emailProblem;
   if (Array.from(form.password).length < MIN_MASTER_PASSWORD_LENGTH) {
     return 'Master password must be at least 12 characters long.';
   }

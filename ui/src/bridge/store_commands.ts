@@ -40,6 +40,8 @@ declare module './commands' {
     prelogin_check: { args: { email: string }; result: unknown };
     login: { args: { email: string; password: string; twoFactor?: TwoFactorAnswer }; result: LoginAnswer };
     two_factor_methods: { args: NoArgs; result: TwoFactorMethods };
+    // "Please enter a valid email address." for a typed address without the shape of one.
+    email_problem: { args: { email: string }; result: string | null };
     send_email_login_code: { args: { email: string; password: string }; result: unknown };
     register_account: {
       args: { email: string; name: string; password: string; hint: string; kdf: KdfChoice };
