@@ -1,17 +1,11 @@
-// The account and vault commands run as the real binary against the devserver, on a private data
-// directory and a private Secret Service, so one command's sign-in is the next command's, as it
-// is between the desktop application and the command line.
+// The account and vault commands run as the real binary against the devserver (see
+// SignedInCliTest).
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
 #include "generators/totp.h"
-#include "platform/curl_http_client.h"
-#include "testsupport/app_installation.h"
-#include "testsupport/devserver_fixture.h"
-#include "testsupport/private_secret_service.h"
-#include "testsupport/run_command.h"
-#include "testsupport/temp_dir.h"
+#include "signed_in_cli_fixture.h"
 
 namespace zandrel {
 namespace {
@@ -19,67 +13,8 @@ namespace {
 const std::string& PASSWORD = test::kTestPassword;
 const std::string TOTP_SECRET = "JBSWY3DPEHPK3PXP";
 
-// A second installation that registers the account and creates its items through the core, as
-// the desktop application would.
-class Seeder {
- public:
-  explicit Seeder(test::DevServer& server) : device_(http_, server.baseUrl()) {}
-
-  void registerAndSignIn(const std::string& email) {
-    device_.registerAccount(email);
-    device_.signIn(email);
-  }
-
-  std::string addLogin(const std::string& name, const std::string& username, const std::string& password,
-                       const std::string& totp = "", CipherRepromptType reprompt = CipherRepromptType::None) {
-    CipherView view = newCipherView(CipherType::Login);
-    view.name = name;
-    view.login->username = username;
-    view.login->password = password;
-    view.login->totp = totp;
-    view.reprompt = reprompt;
-    return device_.core().vaultActions().saveCipher(view, {}).id;
-  }
-
-  std::string addNote(const std::string& name, const std::string& notes) {
-    CipherView view = newCipherView(CipherType::SecureNote);
-    view.name = name;
-    view.notes = notes;
-    view.favorite = true;
-    return device_.core().vaultActions().saveCipher(view, {}).id;
-  }
-
- private:
-  CurlHttpClient http_;
-  test::AppInstallation device_;
-};
-
-class AccountCommandsTest : public ::testing::Test {
+class AccountCommandsTest : public test::SignedInCliTest {
  protected:
-  static void SetUpTestSuite() {
-    static std::string why;
-    static const auto service = test::PrivateSecretService::start(why);
-    secretService_ = service.get();
-    whyNoSecretService_ = &why;
-  }
-
-  void SetUp() override {
-    if (!secretService_) GTEST_SKIP() << "no private Secret Service: " << *whyNoSecretService_;
-  }
-
-  // Runs zandrel-cli on this test's data directory with `input` as its standard input.
-  test::CommandResult cli(std::vector<std::string> arguments, const std::string& input = {}) {
-    arguments.insert(arguments.begin(), ZANDREL_CLI_PATH);
-    arguments.insert(arguments.end(), {"--data-dir", dataDir_.path().string()});
-    return test::runCommand(arguments, input);
-  }
-
-  test::CommandResult login(const std::string& email, std::vector<std::string> extra = {}) {
-    std::vector<std::string> arguments{"login", "--server", server_.baseUrl(), "--email", email};
-    arguments.insert(arguments.end(), extra.begin(), extra.end());
-    return cli(arguments, PASSWORD + "\n");
-  }
-
   void signInWithItems(const std::string& email) {
     seeder_.registerAndSignIn(email);
     githubId_ = seeder_.addLogin("GitHub", "octo", "gh-password", TOTP_SECRET);
@@ -89,19 +24,12 @@ class AccountCommandsTest : public ::testing::Test {
     ASSERT_EQ(result.exitCode, 0) << result.err;
   }
 
-  static nlohmann::json json(const test::CommandResult& result) { return nlohmann::json::parse(result.out); }
-
   static std::vector<std::string> names(const nlohmann::json& rows) {
     std::vector<std::string> found;
     for (const auto& row : rows) found.push_back(row.at("name").get<std::string>());
     return found;
   }
 
-  inline static test::PrivateSecretService* secretService_ = nullptr;
-  inline static const std::string* whyNoSecretService_ = nullptr;
-  test::DevServer server_{test::DevServerOptions{3600}};
-  test::TempDir dataDir_;
-  Seeder seeder_{server_};
   std::string githubId_;
   std::vector<std::string> twinIds_;
   std::string noteId_;

@@ -6,6 +6,7 @@
 
 #include "account_commands.h"
 #include "commands.h"
+#include "item_commands.h"
 #include "platform/process_hardening.h"
 #include "vault_commands.h"
 
@@ -50,6 +51,17 @@ constexpr std::array kCommands = {
             "get ID_OR_NAME password|username|totp|notes|item\n"
             "                                        one value of an item, or the whole item",
             runGet},
+    Command{"create",
+            "create                                a new item from the JSON on stdin (the shape of get ID item\n"
+            "                                        --json, id ignored); prints its id",
+            runCreate},
+    Command{"edit",
+            "edit ID                               replace the item's content with the JSON on stdin; members\n"
+            "                                        left out keep their value",
+            runEdit},
+    Command{"delete", "delete ID [--permanent]               move the item to the trash, or delete it for good",
+            runDelete},
+    Command{"restore", "restore ID                            bring the item back from the trash", runRestore},
 };
 
 void printUsage(std::ostream& stream) {
@@ -59,7 +71,9 @@ void printUsage(std::ostream& stream) {
             "  --json   print one JSON object per value, one per line\n"
             "  --help   print this text\n"
             "options of the account and vault commands:\n"
-            "  --data-dir DIR   where the signed-in state is kept (default: the application's)\n";
+            "  --data-dir DIR   where the signed-in state is kept (default: the application's)\n"
+            "  the master password, when asked for on stdin, is its first line; create and edit read the\n"
+            "  item after it\n";
 }
 
 const Command* findCommand(std::string_view name) {

@@ -159,7 +159,17 @@ void AppStore::updateStoredSync(const std::string& userId, const std::function<v
 
 void AppStore::replaceStoredSync(const std::string& userId, std::string_view answer) {
   std::lock_guard lock(storedSyncMutex_);
-  services_.local.saveSync(userId, answer);
+  std::string text(answer);
+  for (const AcceptedChange& change : journal_.changesFor(userId)) change.storedSync(text);
+  services_.local.saveSync(userId, text);
+}
+
+void AppStore::applyAcceptedChange(const std::string& userId, const AcceptedChange& change) {
+  // Recorded before either copy is patched: a sync that replaces a copy after this point lays the
+  // change over its answer, and one that replaced it before is patched below like any vault.
+  journal_.add(userId, change);
+  updateStoredSync(userId, change.storedSync);
+  updateVault(userId, change.vault);
 }
 
 std::shared_ptr<const KeyRing> AppStore::requireKeyRing() const {
@@ -192,10 +202,11 @@ void AppStore::updateVault(const std::string& userId, const std::function<void(V
   });
 }
 
-void AppStore::replaceOpenVault(const std::shared_ptr<const KeyRing>& current, std::shared_ptr<const KeyRing> next,
-                                VaultData vault) {
-  auto index = indexOf(std::move(vault), services_.api.serverUrl());
+void AppStore::replaceOpenVault(const std::string& userId, const std::shared_ptr<const KeyRing>& current,
+                                std::shared_ptr<const KeyRing> next, VaultData vault) {
   std::lock_guard writeLock(vaultWriteMutex_);
+  for (const AcceptedChange& change : journal_.changesFor(userId)) change.vault(vault);
+  auto index = indexOf(std::move(vault), services_.api.serverUrl());
   commit({field::Ring, field::Vault}, [&](AppState& state) {
     if (state.ring != current) return;
     state.ring = std::move(next);

@@ -16,7 +16,8 @@
 // Each of the three writer mutexes (`accountWriteMutex_`, `vaultWriteMutex_`, `storedSyncMutex_`)
 // is taken first, never together with another of the three, and is held across the commit it
 // guards; so observers run while a writer mutex is held and must not start a store action
-// themselves (they may read: `snapshot`, `activeAccount`).
+// themselves (they may read: `snapshot`, `activeAccount`). The change journal's mutex is innermost
+// too: taken alone, under a writer mutex or under none, only to add or copy changes.
 #include <functional>
 #include <map>
 #include <memory>
@@ -26,12 +27,14 @@
 #include <vector>
 
 #include "accounts/app_state.h"
+#include "accounts/change_journal.h"
 #include "accounts/local_state.h"
 #include "accounts/store_lifecycle.h"
 #include "api/api_client.h"
 #include "api/json.h"
 #include "platform/clock.h"
 #include "platform/scheduler.h"
+#include "vault/accepted_change.h"
 
 namespace zandrel {
 
@@ -95,18 +98,19 @@ class AppStore {
   // Steps shared with the collaborators.
   std::shared_ptr<const KeyRing> requireKeyRing() const;  // throws "Vault is locked"
   void updateAccount(const std::function<void(AccountRecord&)>& patch);
-  // Applies the change to the text of the account's stored sync answer; nothing when the
-  // account has none (never synced, or removed meanwhile).
-  void updateStoredSync(const std::string& userId, const std::function<void(std::string&)>& change);
+  // Applies a change the server accepted to the account's stored sync answer (nothing when it has
+  // none) and then, if the vault open now is that account's, to a copy of the decrypted vault
+  // that is then published: a lock or an account switch in between drops the change, while a sync
+  // that replaced the key ring meanwhile does not. A sync of the account in flight keeps it too.
+  void applyAcceptedChange(const std::string& userId, const AcceptedChange& change);
+  // What a sync records while it runs; see ChangeJournal.
+  ChangeJournal& changeJournal() { return journal_; }
+  // The sync's answer, with the changes its recording kept laid over it.
   void replaceStoredSync(const std::string& userId, std::string_view answer);
-  // Applies the change to a copy of the decrypted vault and publishes it, if the vault open now
-  // is that account's: a lock or an account switch in between drops the change, while a sync that
-  // replaced the key ring meanwhile does not.
-  void updateVault(const std::string& userId, const std::function<void(VaultData&)>& change);
-  // Puts a new key ring and vault in place of `current`; nothing when the vault was locked or
-  // reopened meanwhile.
-  void replaceOpenVault(const std::shared_ptr<const KeyRing>& current, std::shared_ptr<const KeyRing> next,
-                        VaultData vault);
+  // Puts a new key ring and vault (with the recorded changes laid over it) in place of `current`;
+  // nothing when the vault was locked or reopened meanwhile.
+  void replaceOpenVault(const std::string& userId, const std::shared_ptr<const KeyRing>& current,
+                        std::shared_ptr<const KeyRing> next, VaultData vault);
 
   ApiClient& api() { return services_.api; }
   LocalState& local() { return services_.local; }
@@ -122,6 +126,8 @@ class AppStore {
   bool atAccountLimit() const;
   void removeAccount(const std::string& userId);
   void registerTokenHooks();
+  void updateStoredSync(const std::string& userId, const std::function<void(std::string&)>& change);
+  void updateVault(const std::string& userId, const std::function<void(VaultData&)>& change);
 
   Services services_;
   std::vector<StoreLifecycleListener*> listeners_;
@@ -138,6 +144,7 @@ class AppStore {
   std::mutex accountWriteMutex_;  // updateAccount reads, changes and writes one record
   std::mutex vaultWriteMutex_;    // vault replacements and patches do not interleave
   std::mutex storedSyncMutex_;    // nor do writes of the stored sync answer
+  ChangeJournal journal_;
 };
 
 }  // namespace zandrel

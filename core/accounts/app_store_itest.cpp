@@ -200,8 +200,12 @@ TEST_F(AppStoreTest, ChangesLandInTheAccountTheyWereMadeFor) {
   registerUser("second@example.test");
   app.signIn("first@example.test");
   const std::string first = app.state().account->userId;
+  // A change to the decrypted vault alone.
   const auto addFolder = [](const std::string& name) {
-    return [name](VaultData& vault) { vault.folders.push_back(FolderView{name, name, ""}); };
+    return AcceptedChange{[](std::string&) {},
+                          [name](VaultData& vault) {
+                            vault.folders.push_back(FolderView{name, name, ""});
+                          }};
   };
   const auto folderNames = [&] {
     std::vector<std::string> names;
@@ -221,7 +225,7 @@ TEST_F(AppStoreTest, ChangesLandInTheAccountTheyWereMadeFor) {
   const auto ringBefore = app.state().ring;
   app.core().sync().sync(true);
   ASSERT_NE(app.state().ring, ringBefore);
-  app.store().updateVault(first, addFolder("after a sync"));
+  app.store().applyAcceptedChange(first, addFolder("after a sync"));
   EXPECT_EQ(folderNames(), std::vector<std::string>{"after a sync"});
 
   // Another account in front: the first one's stored answer still takes its change, the vault
@@ -229,18 +233,17 @@ TEST_F(AppStoreTest, ChangesLandInTheAccountTheyWereMadeFor) {
   app.store().beginAddAccount();
   app.signIn("second@example.test");
   const std::string second = app.state().account->userId;
-  app.store().updateStoredSync(first, markStored);
-  app.store().updateVault(first, addFolder("while switched"));
+  app.store().applyAcceptedChange(first, {markStored, addFolder("while switched").vault});
   EXPECT_TRUE(isMarked(first));
   EXPECT_FALSE(isMarked(second));
   EXPECT_TRUE(folderNames().empty());
 
   // Back to the first account, locked: nothing to change until it is open again.
   app.store().switchAccount(first);
-  app.store().updateVault(first, addFolder("while locked"));
+  app.store().applyAcceptedChange(first, addFolder("while locked"));
   app.store().unlockWithPassword(PASSWORD);
   EXPECT_TRUE(folderNames().empty());
-  app.store().updateVault(first, addFolder("unlocked again"));
+  app.store().applyAcceptedChange(first, addFolder("unlocked again"));
   EXPECT_EQ(folderNames(), std::vector<std::string>{"unlocked again"});
 }
 

@@ -12,11 +12,8 @@ class AppVaultStore final : public VaultStore {
   AppVaultStore(AppStore& store, VaultSync& sync) : store_(store), sync_(sync) {}
 
   VaultOwner currentOwner() const override;
-  void updateStoredSync(const std::string& userId, const std::function<void(std::string&)>& change) override {
-    store_.updateStoredSync(userId, change);
-  }
-  void updateVault(const std::string& userId, const std::function<void(VaultData&)>& change) override {
-    store_.updateVault(userId, change);
+  void applyAccepted(const std::string& userId, const AcceptedChange& change) override {
+    store_.applyAcceptedChange(userId, change);
   }
   void syncSilently() override { sync_.sync(true); }
   ApiClient& api() override { return store_.api(); }

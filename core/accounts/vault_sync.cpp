@@ -40,6 +40,8 @@ void VaultSync::sync(bool silent) {
   try {
     auto account = store_.activeAccount();
     if (!account) throw std::runtime_error("No account is signed in");
+    // Before the request leaves: a change the server accepts after writing the answer is then kept.
+    const ChangeJournal::Recording recording(store_.changeJournal(), account->userId);
     std::string answer = api::fetchSync(store_.api());
     SyncProfile profile = readSyncProfile(answer);  // refuses an unusable answer before storing it
 
@@ -76,7 +78,7 @@ void VaultSync::refreshUnlockedVault(const AccountRecord& account, std::string_v
   }
   auto nextRing =
       std::make_shared<const KeyRing>(buildKeyRing(ring->userKey, profile.privateKey, profile.organizationKeys));
-  store_.replaceOpenVault(ring, nextRing, decryptVault(answer, *nextRing));
+  store_.replaceOpenVault(account.userId, ring, nextRing, decryptVault(answer, *nextRing));
 }
 
 }  // namespace zandrel

@@ -2,6 +2,7 @@
 // Sync: fetches the account's whole vault, stores the answer as it came, brings the account
 // record up to date and, while the vault is open, its keys and decrypted vault. Single-flight: a
 // sync asked for while another runs returns at once. Every unlock starts one in the background.
+// Changes accepted while it runs are laid over its answer (ChangeJournal), so they are not lost.
 #include <string_view>
 
 #include "accounts/app_store.h"

@@ -17,18 +17,16 @@ std::string VaultActions::saveFolder(const std::optional<std::string>& id, std::
   std::string savedId = savedRecordId(answer);
 
   FolderView saved = decryptFolder(answer.dump(), userKey);
-  applyAccepted(
-      owner, [&](std::string& sync) { putFolderRecord(sync, answer); },
-      [&](VaultData& data) { putFolder(data, saved); });
+  store_.applyAccepted(owner.userId, {[answer](std::string& sync) { putFolderRecord(sync, answer); },
+                                      [saved](VaultData& data) { putFolder(data, saved); }});
   return savedId;
 }
 
 void VaultActions::deleteFolder(const std::string& id) {
   const Owner owner = store_.currentOwner();
   api::deleteFolder(store_.api(), id);
-  applyAccepted(
-      owner, [&](std::string& sync) { removeFolderRecord(sync, id); },
-      [&](VaultData& data) { removeFolder(data, id); });
+  store_.applyAccepted(owner.userId, {[id](std::string& sync) { removeFolderRecord(sync, id); },
+                                      [id](VaultData& data) { removeFolder(data, id); }});
 }
 
 }  // namespace zandrel

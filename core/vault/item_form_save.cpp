@@ -1,5 +1,6 @@
 #include "vault/item_form_save.h"
 
+#include <cstdint>
 #include <stdexcept>
 
 #include "generators/unicode_text.h"
@@ -10,11 +11,15 @@ namespace zandrel {
 
 namespace {
 
-// The empty item of the form's type that a new item, or a clone, is laid over.
-CipherView newItemBase(const nlohmann::json& form) {
-  const auto type = PageObject(form).smallInteger("type").value_or(static_cast<int>(CipherType::Login));
-  const bool known = type >= static_cast<int>(CipherType::Login) && type <= static_cast<int>(CipherType::SshKey);
-  return newCipherView(known ? static_cast<CipherType>(type) : CipherType::Login);
+// The type of a new item, a login when the form names none. A type this client does not know is
+// refused rather than saved as another one. (An edited item keeps its stored type.)
+CipherType newItemType(const nlohmann::json& form) {
+  const auto member = form.find("type");
+  if (member == form.end() || member->is_null()) return CipherType::Login;
+  const std::int64_t type = member->is_number_integer() ? member->get<std::int64_t>() : 0;
+  if (type < static_cast<int>(CipherType::Login) || type > static_cast<int>(CipherType::SshKey))
+    throw std::runtime_error("Unknown item type.");
+  return static_cast<CipherType>(type);
 }
 
 }  // namespace
@@ -32,7 +37,7 @@ CipherView saveItemForm(VaultStore& store, VaultActions& actions, const nlohmann
     if (!found) throw std::runtime_error("Item not found");
     stored = *found;
   }
-  CipherView item = applyItemForm(stored ? *stored : newItemBase(form), form);
+  CipherView item = applyItemForm(stored ? *stored : newCipherView(newItemType(form)), form);
   item.name = std::string(trimWhiteSpace(item.name));
   if (auto problem = itemFormProblem(item, collectionIds)) throw std::runtime_error(*problem);
 

@@ -10,9 +10,9 @@
 
 namespace zandrel {
 
-// Checks the form (the first problem is thrown as std::runtime_error with its message, before
-// anything is sent), lays it over the item as stored, saves it through `saveCipher` and, for an
-// edited organisation item whose ticked collections changed, updates them. Gives the saved item.
+// Checks the form (a new item of an unknown type, then the first problem is thrown as std::runtime_error with its
+// message, before anything is sent), lays it over the item as stored, saves it through `saveCipher` and, for an edited
+// organisation item whose ticked collections changed, updates them. Gives the saved item.
 CipherView saveItemForm(VaultStore& store, VaultActions& actions, const nlohmann::json& form,
                         const std::vector<std::string>& collectionIds);
 

@@ -27,14 +27,6 @@ VaultActions::Owner VaultActions::unlockedOwner() const {
   return owner;
 }
 
-void VaultActions::applyAccepted(const Owner& owner, const std::function<void(std::string&)>& storedChange,
-                                 const std::function<void(VaultData&)>& vaultChange) {
-  store_.updateStoredSync(owner.userId, storedChange);
-  // Every vault change is idempotent, so it may also meet a vault unlocked meanwhile that was
-  // read from the already patched answer.
-  store_.updateVault(owner.userId, vaultChange);
-}
-
 std::string VaultActions::now() const {
   // The same fixed-width UTC form every other date of the client is written in.
   return historyDate(std::chrono::system_clock::time_point(std::chrono::milliseconds(store_.clock().nowMs())));
@@ -70,9 +62,8 @@ CipherView VaultActions::saveCipher(const CipherView& view, const std::vector<st
   savedRecordId(answer);
 
   CipherView saved = decryptCipher(answer.dump(), ring);
-  applyAccepted(
-      owner, [&](std::string& sync) { putCipherRecord(sync, answer); },
-      [&](VaultData& data) { putCipher(data, saved); });
+  store_.applyAccepted(owner.userId, {[answer](std::string& sync) { putCipherRecord(sync, answer); },
+                                      [saved](VaultData& data) { putCipher(data, saved); }});
   return saved;
 }
 
@@ -104,33 +95,34 @@ void VaultActions::deleteCipher(const std::string& id, bool permanent) {
   const Owner owner = store_.currentOwner();
   if (permanent) {
     api::deleteCipherPermanently(store_.api(), id);
-    applyAccepted(
-        owner, [&](std::string& sync) { removeCipherRecord(sync, id); },
-        [&](VaultData& data) { removeCipher(data, id); });
+    store_.applyAccepted(owner.userId, {[id](std::string& sync) { removeCipherRecord(sync, id); },
+                                        [id](VaultData& data) { removeCipher(data, id); }});
     return;
   }
   api::softDeleteCipher(store_.api(), id);
   const std::string deletedDate = now();
-  applyAccepted(
-      owner, [&](std::string& sync) { setCipherRecordMember(sync, id, "deletedDate", deletedDate); },
-      [&](VaultData& data) { setCipherDeletedDate(data, id, deletedDate); });
+  store_.applyAccepted(
+      owner.userId,
+      {[id, deletedDate](std::string& sync) { setCipherRecordMember(sync, id, "deletedDate", deletedDate); },
+       [id, deletedDate](VaultData& data) { setCipherDeletedDate(data, id, deletedDate); }});
 }
 
 void VaultActions::restoreCipher(const std::string& id) {
   const Owner owner = store_.currentOwner();
   api::restoreCipher(store_.api(), id);
-  applyAccepted(
-      owner, [&](std::string& sync) { setCipherRecordMember(sync, id, "deletedDate", nullptr); },
-      [&](VaultData& data) { setCipherDeletedDate(data, id, std::nullopt); });
+  store_.applyAccepted(owner.userId,
+                       {[id](std::string& sync) { setCipherRecordMember(sync, id, "deletedDate", nullptr); },
+                        [id](VaultData& data) { setCipherDeletedDate(data, id, std::nullopt); }});
 }
 
 void VaultActions::toggleFavorite(const CipherView& view) {
   const Owner owner = store_.currentOwner();
   const bool favorite = !view.favorite;
   api::updateCipherPartial(store_.api(), view.id, view.folderId, favorite);
-  applyAccepted(
-      owner, [&](std::string& sync) { setCipherRecordMember(sync, view.id, "favorite", favorite); },
-      [&](VaultData& data) { setCipherFavorite(data, view.id, favorite); });
+  store_.applyAccepted(
+      owner.userId,
+      {[id = view.id, favorite](std::string& sync) { setCipherRecordMember(sync, id, "favorite", favorite); },
+       [id = view.id, favorite](VaultData& data) { setCipherFavorite(data, id, favorite); }});
 }
 
 }  // namespace zandrel

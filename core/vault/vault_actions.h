@@ -7,7 +7,6 @@
 // ApiError and are passed on unchanged.
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -65,10 +64,6 @@ class VaultActions {
   using Owner = VaultOwner;
 
   Owner unlockedOwner() const;  // throws "Vault is locked"
-  // Applies an accepted change to the owner's stored sync answer, then to the owner's decrypted
-  // vault if that is open now.
-  void applyAccepted(const Owner& owner, const std::function<void(std::string&)>& storedChange,
-                     const std::function<void(VaultData&)>& vaultChange);
   std::string now() const;
   // The id of a record the server saved; throws ApiError when the answer has none.
   static std::string savedRecordId(const Json& answer);

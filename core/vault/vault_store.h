@@ -1,14 +1,14 @@
 #pragma once
 // What the vault's actions need from the application store, which sits above this folder: whose
-// vault is open, the two places an accepted change is written to, the server client, the time,
+// vault is open, where an accepted change is written to, the server client, the time,
 // and a sync for the changes whose effect only the server can tell.
-#include <functional>
 #include <memory>
 #include <string>
 
 #include "api/api_client.h"
 #include "crypto/key_ring.h"
 #include "platform/clock.h"
+#include "vault/accepted_change.h"
 #include "vault/vault_data.h"
 #include "vault/vault_index.h"
 
@@ -28,10 +28,9 @@ class VaultStore {
 
   // Throws "No account is signed in" without one.
   virtual VaultOwner currentOwner() const = 0;
-  // Applies the change to the text of the account's stored sync answer; nothing when it has none.
-  virtual void updateStoredSync(const std::string& userId, const std::function<void(std::string&)>& change) = 0;
-  // Applies the change to the account's decrypted vault, if that is the one open now.
-  virtual void updateVault(const std::string& userId, const std::function<void(VaultData&)>& change) = 0;
+  // Applies the change to the account's stored sync answer (nothing when it has none), then to its
+  // decrypted vault if that is the one open now; a sync of the account in flight keeps it too.
+  virtual void applyAccepted(const std::string& userId, const AcceptedChange& change) = 0;
   // A full sync the user is not told about; its failure is thrown all the same.
   virtual void syncSilently() = 0;
   virtual ApiClient& api() = 0;

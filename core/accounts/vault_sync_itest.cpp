@@ -1,0 +1,131 @@
+// A sync's answer against changes accepted while it was in flight, with the real devserver and a
+// real store: the answer is held back after the server wrote it, a change goes through, and then
+// the older answer arrives. The change must survive in the decrypted vault and in the stored
+// answer, once.
+#include "accounts/vault_sync.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <thread>
+
+#include "api/json.h"
+#include "platform/curl_http_client.h"
+#include "testsupport/app_installation.h"
+#include "testsupport/devserver_fixture.h"
+#include "testsupport/holding_http_client.h"
+
+namespace zandrel {
+namespace {
+
+struct RaceCase {
+  std::string label;
+  bool startsInTrash;
+  // Changes the existing item, or makes another, while the sync is in flight; gives its id.
+  std::function<std::string(VaultActions&, const CipherView& existing)> change;
+  std::optional<std::string> expectedName;  // none: the item is gone
+  bool expectedInTrash;
+};
+
+CipherView namedLogin(const std::string& name) {
+  CipherView view = newCipherView(CipherType::Login);
+  view.name = name;
+  view.login->password = "secret";
+  return view;
+}
+
+class VaultSyncRaceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app.registerAccount("race@example.test");
+    app.signIn("race@example.test");
+  }
+
+  // Runs `during` after the server answered a sync and before the sync goes on with the answer.
+  void duringHeldSync(const std::function<void()>& during) {
+    holding.holdNext("GET", "/api/sync");
+    std::thread sync([this] { app.core().sync().sync(true); });
+    holding.waitUntilHeld();
+    during();
+    holding.release();
+    sync.join();
+  }
+
+  Json storedCiphers() {
+    const auto userId = app.state().account->userId;
+    return Json::parse(app.core().local().loadSync(userId).value()).at("ciphers");
+  }
+
+  test::DevServer server;
+  CurlHttpClient curl;
+  test::HoldingHttpClient holding{curl};
+  test::AppInstallation app{holding, server.baseUrl()};
+};
+
+TEST_F(VaultSyncRaceTest, AChangeAcceptedDuringASyncSurvivesItsOlderAnswer) {
+  const std::vector<RaceCase> cases = {
+      {"create", false, [](VaultActions& a, const CipherView&) { return a.saveCipher(namedLogin("Created"), {}).id; },
+       "Created", false},
+      {"edit", false,
+       [](VaultActions& a, const CipherView& existing) {
+         CipherView edited = existing;
+         edited.name = "Edited";
+         return a.saveCipher(edited, {}).id;
+       },
+       "Edited", false},
+      {"trash", false,
+       [](VaultActions& a, const CipherView& existing) {
+         a.deleteCipher(existing.id, false);
+         return existing.id;
+       },
+       "Existing trash", true},
+      {"restore", true,
+       [](VaultActions& a, const CipherView& existing) {
+         a.restoreCipher(existing.id);
+         return existing.id;
+       },
+       "Existing restore", false},
+      {"delete for good", false,
+       [](VaultActions& a, const CipherView& existing) {
+         a.deleteCipher(existing.id, true);
+         return existing.id;
+       },
+       std::nullopt, false},
+  };
+  VaultActions& actions = app.core().vaultActions();
+  for (const RaceCase& race : cases) {
+    SCOPED_TRACE(race.label);
+    const CipherView existing = actions.saveCipher(namedLogin("Existing " + race.label), {});
+    if (race.startsInTrash) actions.deleteCipher(existing.id, false);
+    const std::size_t storedBefore = storedCiphers().size();
+
+    std::string id;
+    duringHeldSync([&] { id = race.change(actions, existing); });
+
+    EXPECT_FALSE(app.state().syncing);
+    const auto index = app.state().vault;
+    const VaultData& vault = index->vault();
+    const CipherView* item = vault.findCipher(id);
+    const Json stored = storedCiphers();
+    const auto storedRecord =
+        std::find_if(stored.begin(), stored.end(), [&](const Json& r) { return r.at("id") == id; });
+    if (!race.expectedName) {
+      EXPECT_FALSE(item);
+      EXPECT_TRUE(storedRecord == stored.end());
+      EXPECT_EQ(stored.size(), storedBefore - 1);
+      continue;
+    }
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->name, *race.expectedName);
+    EXPECT_EQ(item->deletedDate.has_value(), race.expectedInTrash);
+    ASSERT_TRUE(storedRecord != stored.end());
+    EXPECT_EQ(storedRecord->at("deletedDate").is_null(), !race.expectedInTrash);
+    // Neither copy holds the item twice.
+    EXPECT_EQ(stored.size(), storedBefore + (existing.id == id ? 0 : 1));
+    EXPECT_EQ(vault.ciphers.size(), stored.size());
+  }
+}
+
+}  // namespace
+}  // namespace zandrel
