@@ -1,6 +1,6 @@
 // The item form and the generator screen in the real window against the bundled server's demo
-// vault: adding an item of every type, editing and cloning one, the rules that refuse a save, and
-// the generator screen with its history. What the
+// vault: adding an item of every type, editing and cloning one, the rules that refuse a save, the
+// generator dialog's overwrite question and the generator screen with its history. What the
 // server stored is read back through the core (`item_form`), not from the screen.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
@@ -94,6 +94,37 @@ describe('item form', () => {
       const clone = await stored(driver(), cloneId);
       assert.equal(clone.item.name, 'Form login - Clone');
       assert.equal(clone.item.login.password, 'second password');
+    }),
+  );
+
+  test(
+    'asks before a generated password replaces the one there',
+    withScreenshot(driver, async () => {
+      const id = await addItem(driver(), 1, 'New login', 'Generated login', () =>
+        typeInto(driver(), 'Password', 'typed password'),
+      );
+      await open(driver(), `#/vault/${id}/edit`);
+      await waitForTitle(driver(), 'Edit login');
+      await driver()
+        .wait(until.elementLocated(By.css('[aria-label="Generate password"]')), WAIT_MS)
+        .click();
+      // Enabled once the first value is there; at the foot of the dialog's scrolling content.
+      const use = await driver().wait(
+        until.elementLocated(By.xpath('//button[normalize-space()="Use this password"]')),
+        WAIT_MS,
+      );
+      await driver().wait(until.elementIsEnabled(use), WAIT_MS);
+      await driver().executeScript("arguments[0].scrollIntoView({ block: 'center' })", use);
+      // The save's toast sits above dialogs and would take the click.
+      await driver().executeScript(`document.querySelectorAll('.toast').forEach((toast) => toast.click())`);
+      await use.click();
+      await waitForText(driver(), 'Are you sure you want to overwrite the current password?');
+      await press(driver(), 'Overwrite');
+      await press(driver(), 'Save');
+      await waitForToast(driver(), 'Item saved');
+      const saved = await stored(driver(), id);
+      assert.notEqual(saved.item.login.password, 'typed password');
+      assert.ok(saved.item.login.password.length >= 5);
     }),
   );
 
