@@ -1,17 +1,19 @@
 // The item form and the generator screen in the real window against the bundled server's demo
-// vault: adding an item of every type, editing and cloning one, the rules that refuse a save, the
-// generator dialog's overwrite question and the generator screen with its history. What the
-// server stored is read back through the core (`item_form`), not from the screen.
+// vault: adding an item of every type, editing one (saved with Enter) and cloning it, the rules
+// that refuse a save, the generator dialog's overwrite question and the generator screen with its
+// history. What the server stored is read back through the core (`item_form`), not the screen.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 
-import { By, until } from 'selenium-webdriver';
+import { By, Key, until } from 'selenium-webdriver';
 
 import { invokeInPage, withScreenshot } from '../support/app_session.js';
 import { press, typeInto, waitForTitle, waitForToast, WAIT_MS } from '../support/auth_screens.js';
 import { signInToDemo, startDemoApp } from '../support/demo_app.js';
 
+// Toasts sit above the form and its dialogs; one left from the step before would take a click.
 async function open(driver, fragment) {
+  await driver.executeScript(`document.querySelectorAll('.toast').forEach((toast) => toast.click())`);
   await driver.executeScript(`location.hash = ${JSON.stringify(fragment)}`);
 }
 
@@ -78,8 +80,8 @@ describe('item form', () => {
 
       await open(driver(), `#/vault/${id}/edit`);
       await waitForTitle(driver(), 'Edit login');
-      await typeInto(driver(), 'Password', 'second password');
-      await press(driver(), 'Save');
+      // Enter in a one-line field saves, as the Save button does.
+      await typeInto(driver(), 'Password', `second password${Key.ENTER}`);
       await waitForToast(driver(), 'Item saved');
       const edited = await stored(driver(), id);
       assert.equal(edited.item.login.password, 'second password');
@@ -108,15 +110,13 @@ describe('item form', () => {
       await driver()
         .wait(until.elementLocated(By.css('[aria-label="Generate password"]')), WAIT_MS)
         .click();
-      // Enabled once the first value is there; at the foot of the dialog's scrolling content.
+      // Enabled once the first value is there.
       const use = await driver().wait(
         until.elementLocated(By.xpath('//button[normalize-space()="Use this password"]')),
         WAIT_MS,
       );
       await driver().wait(until.elementIsEnabled(use), WAIT_MS);
       await driver().executeScript("arguments[0].scrollIntoView({ block: 'center' })", use);
-      // The save's toast sits above dialogs and would take the click.
-      await driver().executeScript(`document.querySelectorAll('.toast').forEach((toast) => toast.click())`);
       await use.click();
       await waitForText(driver(), 'Are you sure you want to overwrite the current password?');
       await press(driver(), 'Overwrite');
