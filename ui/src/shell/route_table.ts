@@ -32,6 +32,9 @@ export const groupHome: Readonly<Record<Exclude<RouteGroup, 'locked'>, string>> 
   unlocked: '/vault',
 };
 
+// New and edit share the form: only the edit route names an item.
+const loadItemForm = () => import('../vault/item_form/ItemFormScreen').then((module) => module.ItemFormScreen);
+
 // First match wins, so literal paths stand before ":id" patterns that would also match them.
 export const routes: readonly Route[] = [
   { group: 'loggedOut', pattern: '/login', screen: LoginScreen },
@@ -49,7 +52,7 @@ export const routes: readonly Route[] = [
     pattern: '/vault/new',
     nav: '/vault',
     parent: '/vault',
-    load: () => import('../vault/item_form/ItemFormScreen').then((module) => module.ItemFormScreen),
+    load: loadItemForm,
   },
   {
     group: 'unlocked',
@@ -63,7 +66,7 @@ export const routes: readonly Route[] = [
     pattern: '/vault/:id/edit',
     nav: '/vault',
     parent: '/vault',
-    load: () => import('../vault/item_form/ItemFormScreen').then((module) => module.ItemFormScreen),
+    load: loadItemForm,
   },
   { group: 'unlocked', pattern: '/send', nav: '/send' },
   { group: 'unlocked', pattern: '/send/new', nav: '/send' },
