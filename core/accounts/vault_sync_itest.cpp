@@ -11,10 +11,12 @@
 #include <thread>
 
 #include "api/json.h"
+#include "api/sync.h"
 #include "platform/curl_http_client.h"
 #include "testsupport/app_installation.h"
 #include "testsupport/devserver_fixture.h"
 #include "testsupport/holding_http_client.h"
+#include "vault/vault_index.h"
 
 namespace zandrel {
 namespace {
@@ -124,6 +126,94 @@ TEST_F(VaultSyncRaceTest, AChangeAcceptedDuringASyncSurvivesItsOlderAnswer) {
     // Neither copy holds the item twice.
     EXPECT_EQ(stored.size(), storedBefore + (existing.id == id ? 0 : 1));
     EXPECT_EQ(vault.ciphers.size(), stored.size());
+  }
+}
+
+// What a hostile or broken server may answer a sync with: each is refused with a message the
+// user sees, and the vault on disk and on screen stays as it was.
+TEST(VaultSyncRefusals, AnUnusableAnswerLeavesTheVaultAsItWas) {
+  test::DevServer server;
+  CurlHttpClient curl;
+  test::AppInstallation app{curl, server.baseUrl()};
+  app.registerAccount("refusals@example.test");
+  app.signIn("refusals@example.test");
+  app.core().vaultActions().saveCipher(namedLogin("Kept"), {});
+  const std::string userId = app.state().account->userId;
+  const std::string storedBefore = app.core().local().loadSync(userId).value();
+  const std::string otherOrigin = "http://localhost" + server.baseUrl().substr(server.baseUrl().rfind(':'));
+
+  struct Case {
+    nlohmann::json fault;
+    std::string message;
+  };
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  const std::vector<Case> cases = {
+      {{{"status", 200}, {"body", deep}}, "The server's sync answer is not usable"},
+      {{{"status", 500}, {"body", deep}}, "The server's answer is nested too deeply to be read"},
+      {{{"status", 200}, {"body", "{}"}, {"headers", {{"Content-Length", std::to_string(kSyncAnswerLimit + 1)}}}},
+       "The server's answer is too large"},
+      {{{"status", 302}, {"headers", {{"Location", otherOrigin + "/api/sync"}}}},
+       "The server redirected the request to another address, which is not followed"},
+  };
+  for (auto c : cases) {
+    c.fault.update({{"method", "GET"}, {"path", "/api/sync"}});
+    server.addFault(c.fault);
+    EXPECT_ANY_THROW(app.core().sync().sync(false));
+    EXPECT_EQ(app.toastMessages().back(), c.message);
+    EXPECT_EQ(app.core().local().loadSync(userId).value(), storedBefore);
+    EXPECT_EQ(app.state().vault->vault().ciphers.size(), 1u);
+    EXPECT_FALSE(app.state().syncing);
+  }
+}
+
+// A server cannot read an item, but it can move its encrypted values between fields: here the
+// password lands in the website field. Its icon must not carry the password out.
+TEST(VaultSyncRefusals, AnIconAddressCarriesNoOtherTextOfTheItem) {
+  test::DevServer server;
+  CurlHttpClient curl;
+  test::AppInstallation app{curl, server.baseUrl()};
+  app.registerAccount("icons@example.test");
+  app.signIn("icons@example.test");
+  CipherView login = namedLogin("Swapped");
+  login.login->password = "Summer.Time";
+  login.login->uris = {{"https://bank.example/login", std::nullopt}};
+  app.core().vaultActions().saveCipher(login, {});
+  const auto iconOf = [&] {
+    const auto vault = app.state().vault;
+    const auto rows = vault->list(parseVaultQuery("all", "", "Swapped", vault->vault()));
+    EXPECT_EQ(rows.size(), 1u);
+    return rows.empty() ? std::nullopt : rows[0]->iconUrl;
+  };
+  EXPECT_EQ(iconOf(), server.baseUrl() + "/icons/bank.example/icon.png");
+
+  Json answer = Json::parse(api::fetchSync(app.core().api()));
+  Json& record = answer["ciphers"][0];
+  record["login"]["uris"][0]["uri"] = record["login"]["password"];
+  server.addFault(
+      {{"method", "GET"}, {"path", "/api/sync"}, {"status", 200}, {"body", nlohmann::json::parse(answer.dump())}});
+  app.core().sync().sync(true);
+  EXPECT_EQ(app.state().vault->vault().ciphers[0].login->uris[0].uri, "Summer.Time");
+  EXPECT_EQ(iconOf(), std::nullopt);
+}
+
+TEST(VaultSyncRefusals, AnAvatarColourIsTakenOnlyAsHexRgb) {
+  test::DevServer server;
+  CurlHttpClient curl;
+  test::AppInstallation app{curl, server.baseUrl()};
+  app.registerAccount("colour@example.test");
+  app.signIn("colour@example.test");
+  Json answer = Json::parse(api::fetchSync(app.core().api()));
+  const std::vector<std::pair<std::string, std::optional<std::string>>> cases = {
+      {"#a1B2c3", "#a1B2c3"},
+      {"red", std::nullopt},
+      {"#fff;background:url(https://tracker.example/)", std::nullopt},
+  };
+  for (const auto& [sent, kept] : cases) {
+    answer["profile"]["avatarColor"] = sent;
+    server.addFault(
+        {{"method", "GET"}, {"path", "/api/sync"}, {"status", 200}, {"body", nlohmann::json::parse(answer.dump())}});
+    app.core().sync().sync(true);
+    EXPECT_EQ(app.state().account->avatarColor, kept) << sent;
   }
 }
 

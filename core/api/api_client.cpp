@@ -109,7 +109,8 @@ std::string ApiClient::absoluteUrl(std::string_view target) const {
 }
 
 HttpResponse ApiClient::send(std::string_view method, std::string_view target, const RequestOptions& options) {
-  HttpRequest request{std::string(method), absoluteUrl(target), {{"Accept", "application/json"}}, {}};
+  HttpRequest request{
+      std::string(method), absoluteUrl(target), {{"Accept", "application/json"}}, {}, options.maxAnswerBytes};
   for (auto& header : deviceHeaders()) setHeader(request.headers, header.first, std::move(header.second));
   for (const auto& [name, value] : options.headers) setHeader(request.headers, name, value);
 

@@ -36,6 +36,7 @@ struct RequestOptions {
   std::optional<Json> body;          // sent as JSON text
   std::optional<MultipartForm> raw;  // sent as it is
   HttpHeaders headers;
+  std::size_t maxAnswerBytes = kJsonAnswerLimit;
 };
 
 // Options for an authenticated call carrying a JSON body.

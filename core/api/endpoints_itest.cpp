@@ -76,13 +76,21 @@ TEST_F(Endpoints, AttachmentsUploadAndDownloadWithoutTheToken) {
   api::uploadAttachment(h.client, cipherId, attachmentId, fileName, encrypted);
 
   const std::string url = api::attachmentDownloadUrl(h.client, cipherId, attachmentId);
-  EXPECT_EQ(api::downloadBytes(h.client, url), encrypted);
+  EXPECT_EQ(api::downloadBytes(h.client, url, encrypted.size()), encrypted);
   const HttpRequest download = h.http.requests().back();
   EXPECT_TRUE(download.headers.empty());
+  // A file longer than the size it was announced with is refused, not read on.
+  try {
+    api::downloadBytes(h.client, url, encrypted.size() - 1);
+    FAIL() << "expected an HttpError";
+  } catch (const HttpError& error) {
+    EXPECT_EQ(error.kind(), HttpError::Kind::TooLarge);
+    EXPECT_STREQ(error.what(), "The server's answer is too large");
+  }
 
   api::deleteAttachment(h.client, cipherId, attachmentId);
   try {
-    api::downloadBytes(h.client, "/attachments/none/none");
+    api::downloadBytes(h.client, "/attachments/none/none", kJsonAnswerLimit);
     FAIL() << "expected an ApiError";
   } catch (const ApiError& error) {
     EXPECT_EQ(error.status(), 404);
@@ -128,12 +136,7 @@ TEST_F(Endpoints, CollectionRenameSurvivesMissingDetails) {
 
 TEST_F(Endpoints, ServerFactsAndIcons) {
   EXPECT_TRUE(api::serverVersion(h.client).has_value());
-  EXPECT_EQ(api::iconUrl(h.client, "example.com/login"), h.server.baseUrl() + "/icons/example.com/icon.png");
-  EXPECT_EQ(api::iconUrl(h.client, "https://Sub.Example.org:8443/x"),
-            h.server.baseUrl() + "/icons/sub.example.org/icon.png");
-  EXPECT_EQ(api::iconUrl(h.client, "intranet"), std::nullopt);
-  EXPECT_EQ(api::iconUrl(h.client, "http://"), std::nullopt);
-  EXPECT_FALSE(api::downloadBytes(h.client, *api::iconUrl(h.client, "example.com")).empty());
+  EXPECT_FALSE(api::downloadBytes(h.client, "/icons/example.com/icon.png", kJsonAnswerLimit).empty());
 }
 
 }  // namespace

@@ -5,6 +5,33 @@
 
 namespace zandrel {
 
+bool jsonNestingWithinLimit(std::string_view text) {
+  int depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxJsonDepth) return false;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return true;
+}
+
+Json parseOutsideJson(std::string_view text) {
+  if (!jsonNestingWithinLimit(text)) return Json(Json::value_t::discarded);
+  return Json::parse(text, nullptr, false);
+}
+
 const Json* firstPresent(const Json& object, std::initializer_list<std::string_view> names) {
   if (!object.is_object()) return nullptr;
   for (const auto name : names) {

@@ -17,7 +17,7 @@ Json decodeJwtPayload(std::string_view jwt) {
   const auto payload =
       jwt.substr(first + 1, second == std::string_view::npos ? std::string_view::npos : second - first - 1);
   try {
-    Json claims = Json::parse(utf8Decode(fromBase64Url(payload)), nullptr, false);
+    Json claims = parseOutsideJson(utf8Decode(fromBase64Url(payload)));
     return claims.is_object() ? claims : Json::object();
   } catch (const std::exception&) {
     return Json::object();

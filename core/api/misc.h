@@ -1,6 +1,6 @@
 #pragma once
-// Calls outside the account's data: the server's version, downloads of stored files, and the
-// address of a website's icon.
+// Calls outside the account's data: the server's version and downloads of stored files.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,10 +13,8 @@ namespace zandrel::api {
 std::optional<std::string> serverVersion(ApiClient& client);
 
 // A GET with no headers at all (no bearer, no device headers): the URL is a signed link and must
-// not receive the account's token. A path is appended to the server URL.
-Bytes downloadBytes(ApiClient& client, std::string_view urlOrPath);
-
-// The server's icon address for a website's host, or none when the address has no host with a dot.
-std::optional<std::string> iconUrl(const ApiClient& client, std::string_view website);
+// not receive the account's token. A path is appended to the server URL. An answer longer than
+// `maxBytes` is refused.
+Bytes downloadBytes(ApiClient& client, std::string_view urlOrPath, std::size_t maxBytes);
 
 }  // namespace zandrel::api

@@ -1,8 +1,12 @@
 #include "api/response_body.h"
 
+#include "api/api_error.h"
+
 namespace zandrel {
 
 namespace {
+
+constexpr std::string_view kTooDeep = "The server's answer is nested too deeply to be read";
 
 std::optional<std::string> firstValidationMessage(const Json& body) {
   const Json* errors = firstPresent(body, {"validationErrors", "ValidationErrors"});
@@ -35,6 +39,7 @@ const Json* topString(const Json& body, const char* field) {
 Json readResponseBody(const HttpResponse& response) {
   if (response.body.empty()) return nullptr;
   const std::string_view text(reinterpret_cast<const char*>(response.body.data()), response.body.size());
+  if (!jsonNestingWithinLimit(text)) throw ApiError(std::string(kTooDeep), response.status);
   Json parsed = Json::parse(text, nullptr, false);
   if (!parsed.is_discarded()) return parsed;
   return Json(std::string(text));

@@ -9,6 +9,7 @@
 namespace zandrel {
 
 // Null for an empty body, the parsed value for JSON, and otherwise the text itself as a JSON string.
+// Throws ApiError for JSON nested deeper than kMaxJsonDepth.
 Json readResponseBody(const HttpResponse& response);
 
 // The server's own message for a failure, looked up in the places servers put it; `fallback`

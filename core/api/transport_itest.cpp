@@ -1,5 +1,6 @@
 // The transport against the real devserver: token renewal, the retry after a 401, failures and
 // the exact shape of the password grant.
+#include <functional>
 #include <thread>
 
 #include "api/api_itest_harness.h"
@@ -140,6 +141,28 @@ TEST_F(Transport, ErrorMessagesComeFromTheBodyOrTheStatus) {
   } catch (const ApiError& error) {
     EXPECT_EQ(error.status(), 404);
     EXPECT_STREQ(error.what(), "Resource not found.");
+  }
+}
+
+TEST_F(Transport, AnswersNestedTooDeeplyAreRefusedWithAMessage) {
+  // Some 600 KB of brackets: small enough for any limit on size, far too deep to read.
+  const std::string deep = std::string(300000, '[') + std::string(300000, ']');
+  const std::vector<std::pair<std::string, std::function<void()>>> calls = {
+      {"/identity/accounts/prelogin", [&] { h.client.prelogin(EMAIL); }},
+      {"/identity/connect/token", [&] { h.client.requestPasswordToken(EMAIL, "hash", std::nullopt); }},
+      {"/api/accounts/profile", [&] { h.client.request("GET", "/api/accounts/profile"); }},
+  };
+  for (const auto& [path, call] : calls) {
+    for (const int status : {200, 400}) {
+      h.server.addFault({{"method", "*"}, {"path", path}, {"status", status}, {"body", deep}});
+      try {
+        call();
+        ADD_FAILURE() << "expected an ApiError for " << path;
+      } catch (const ApiError& error) {
+        EXPECT_STREQ(error.what(), "The server's answer is nested too deeply to be read") << path;
+        EXPECT_EQ(error.status(), status);
+      }
+    }
   }
 }
 

@@ -6,10 +6,17 @@
 #include <stdexcept>
 
 #include "platform/curl_library.h"
+#include "platform/url_origin.h"
 
 namespace zandrel {
 
 namespace {
+
+constexpr int kMaxRedirects = 10;
+
+bool isFollowedRedirect(int status) {
+  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
 
 struct EasyDeleter {
   void operator()(CURL* easy) const { curlLibrary().easy_cleanup(easy); }
@@ -77,10 +84,23 @@ HttpError errorFor(CURLcode code) {
   }
 }
 
+// The answer's body, refused once it would grow past the request's limit: returning less than
+// was offered makes curl stop the transfer.
+struct BodySink {
+  Bytes body;
+  std::size_t limit = 0;
+  bool overflowed = false;
+};
+
 size_t collectBody(char* data, size_t size, size_t count, void* target) {
-  auto* body = static_cast<Bytes*>(target);
-  body->insert(body->end(), data, data + size * count);
-  return size * count;
+  auto* sink = static_cast<BodySink*>(target);
+  const size_t length = size * count;
+  if (length > sink->limit - sink->body.size()) {
+    sink->overflowed = true;
+    return 0;
+  }
+  sink->body.insert(sink->body.end(), data, data + length);
+  return length;
 }
 
 // Keeps only the headers of the last answer, so redirects and interim answers leave nothing behind.
@@ -98,28 +118,81 @@ size_t collectHeader(char* data, size_t size, size_t count, void* target) {
   return size * count;
 }
 
-curl_mime* buildMime(const CurlLibrary& curl, CURL* easy, const MultipartForm& form) {
-  curl_mime* mime = curl.mime_init(easy);
+void checked(CURLcode code) {
+  if (code != CURLE_OK) throw HttpError(HttpError::Kind::Other, "The HTTP client could not build the upload");
+}
+
+std::unique_ptr<curl_mime, MimeDeleter> buildMime(const CurlLibrary& curl, CURL* easy, const MultipartForm& form) {
+  std::unique_ptr<curl_mime, MimeDeleter> mime(curl.mime_init(easy));
+  if (!mime) checked(CURLE_OUT_OF_MEMORY);
   for (const auto& part : form.parts) {
-    curl_mimepart* field = curl.mime_addpart(mime);
-    curl.mime_name(field, part.name.c_str());
-    curl.mime_data(field, reinterpret_cast<const char*>(part.data.data()), part.data.size());
-    if (!part.fileName.empty()) curl.mime_filename(field, part.fileName.c_str());
-    if (!part.contentType.empty()) curl.mime_type(field, part.contentType.c_str());
+    curl_mimepart* field = curl.mime_addpart(mime.get());
+    if (!field) checked(CURLE_OUT_OF_MEMORY);
+    checked(curl.mime_name(field, part.name.c_str()));
+    checked(curl.mime_data(field, reinterpret_cast<const char*>(part.data.data()), part.data.size()));
+    if (!part.fileName.empty()) checked(curl.mime_filename(field, part.fileName.c_str()));
+    if (!part.contentType.empty()) checked(curl.mime_type(field, part.contentType.c_str()));
   }
   return mime;
+}
+
+// Every option the client sets is one it relies on (TLS checks, protocol limits, size caps), so
+// a library that refuses one is not used at all.
+template <typename Value>
+void setOption(CURL* handle, CURLoption option, Value value) {
+  if (curlLibrary().easy_setopt(handle, option, value) != CURLE_OK)
+    throw HttpError(HttpError::Kind::Other, "The HTTP library refused a setting the client needs");
 }
 
 }  // namespace
 
 CurlHttpClient::CurlHttpClient(CurlTimeouts timeouts) : timeouts_(timeouts) {}
 
+// One request on its way through redirects: where it goes now, with which method, and whether
+// it still carries its body (a 303, and a 301 or 302 after a POST, go on as a bodiless GET).
+struct CurlHttpClient::Hop {
+  std::string url;
+  std::string method;
+  bool withBody = true;
+};
+
 HttpResponse CurlHttpClient::send(const HttpRequest& request) {
   if (!isToken(request.method)) invalid("The request method is not valid");
+  for (const auto& [name, value] : request.headers) {
+    if (!isToken(name) || hasLineBreak(value)) invalid("A request header is not valid");
+  }
   const CurlLibrary& curl = loadedCurl();
   std::unique_ptr<CURL, EasyDeleter> easy(curl.easy_init());
   if (!easy) throw HttpError(HttpError::Kind::Other, "The HTTP client could not be started");
-  CURL* handle = easy.get();
+
+  // Redirects are followed here rather than by curl, so that none leaves the origin the request
+  // was meant for: a token, a password hash or a vault never goes to another server, and a
+  // 307 or 308 never re-sends a body elsewhere. Leaving https for http leaves the origin too.
+  const auto origin = httpOriginOf(request.url);
+  Hop hop{request.url, request.method, true};
+  for (int redirects = 0;; ++redirects) {
+    HttpResponse response = perform(easy.get(), request, hop);
+    if (!isFollowedRedirect(response.status)) return response;
+    char* location = nullptr;
+    curl.easy_getinfo(easy.get(), CURLINFO_REDIRECT_URL, &location);
+    if (location == nullptr) return response;
+    if (redirects == kMaxRedirects) throw errorFor(CURLE_TOO_MANY_REDIRECTS);
+    if (!origin || httpOriginOf(location) != origin)
+      throw HttpError(HttpError::Kind::Redirect,
+                      "The server redirected the request to another address, which is not followed");
+    hop = nextHop(hop, response.status, location);
+  }
+}
+
+CurlHttpClient::Hop CurlHttpClient::nextHop(const Hop& hop, int status, std::string location) {
+  const bool becomesGet = status == 303 || ((status == 301 || status == 302) && hop.method == "POST");
+  if (!becomesGet) return {std::move(location), hop.method, hop.withBody};
+  return {std::move(location), hop.method == "HEAD" ? "HEAD" : "GET", false};
+}
+
+HttpResponse CurlHttpClient::perform(CURL* handle, const HttpRequest& request, const Hop& hop) const {
+  const CurlLibrary& curl = curlLibrary();
+  curl.easy_reset(handle);  // keeps the connection, forgets the previous hop's options
 
   std::unique_ptr<curl_slist, ListDeleter> headerList;
   auto addHeader = [&](const std::string& line) {
@@ -130,62 +203,68 @@ HttpResponse CurlHttpClient::send(const HttpRequest& request) {
   };
   bool hasContentType = false;
   for (const auto& [name, value] : request.headers) {
-    if (!isToken(name) || hasLineBreak(value)) invalid("A request header is not valid");
-    hasContentType = hasContentType || sameName(name, "Content-Type");
+    const bool contentType = sameName(name, "Content-Type");
+    if (contentType && !hop.withBody) continue;
+    hasContentType = hasContentType || contentType;
     addHeader(name + ": " + value);
   }
   addHeader("Expect:");  // no 100-continue round trip before uploads
 
-  curl.easy_setopt(handle, CURLOPT_URL, request.url.c_str());
-  curl.easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl.easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl.easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
-  curl.easy_setopt(handle, CURLOPT_MAXREDIRS, 10L);
-  curl.easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl.easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl.easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-  curl.easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeouts_.connect.count()));
-  curl.easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(timeouts_.total.count()));
-  curl.easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl.easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, static_cast<long>(timeouts_.stalled.count()));
-  curl.easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "");
+  setOption(handle, CURLOPT_URL, hop.url.c_str());
+  setOption(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+  setOption(handle, CURLOPT_FOLLOWLOCATION, 0L);
+  setOption(handle, CURLOPT_SSL_VERIFYPEER, 1L);
+  setOption(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+  setOption(handle, CURLOPT_NOSIGNAL, 1L);
+  setOption(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeouts_.connect.count()));
+  setOption(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(timeouts_.total.count()));
+  setOption(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  setOption(handle, CURLOPT_LOW_SPEED_TIME, static_cast<long>(timeouts_.stalled.count()));
+  setOption(handle, CURLOPT_ACCEPT_ENCODING, "");
+  // An announced length over the limit is refused before any of the body is read; the sink
+  // below catches answers that announce none, and what decompression makes of the bytes.
+  setOption(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxAnswerBytes));
 
   std::unique_ptr<curl_mime, MimeDeleter> mime;
-  if (const auto* form = std::get_if<MultipartForm>(&request.body)) {
-    mime.reset(buildMime(curl, handle, *form));
-    curl.easy_setopt(handle, CURLOPT_MIMEPOST, mime.get());
-  } else if (const auto* bytes = std::get_if<Bytes>(&request.body)) {
-    curl.easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(bytes->size()));
-    curl.easy_setopt(handle, CURLOPT_POSTFIELDS, bytes->empty() ? "" : reinterpret_cast<const char*>(bytes->data()));
+  const auto* form = hop.withBody ? std::get_if<MultipartForm>(&request.body) : nullptr;
+  const auto* bytes = hop.withBody ? std::get_if<Bytes>(&request.body) : nullptr;
+  if (form) {
+    mime = buildMime(curl, handle, *form);
+    setOption(handle, CURLOPT_MIMEPOST, mime.get());
+  } else if (bytes) {
+    setOption(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(bytes->size()));
+    setOption(handle, CURLOPT_POSTFIELDS, bytes->empty() ? "" : reinterpret_cast<const char*>(bytes->data()));
     if (!hasContentType) addHeader("Content-Type:");  // curl would otherwise claim a form
-  } else if (request.method == "POST" || request.method == "PUT" || request.method == "PATCH") {
+  } else if (hop.method == "POST" || hop.method == "PUT" || hop.method == "PATCH") {
     // A bodiless write still says "Content-Length: 0"; some servers refuse it otherwise.
-    curl.easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t{0});
-    curl.easy_setopt(handle, CURLOPT_POSTFIELDS, "");
+    setOption(handle, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t{0});
+    setOption(handle, CURLOPT_POSTFIELDS, "");
     if (!hasContentType) addHeader("Content-Type:");
   }
-  if (request.method == "HEAD") {
-    curl.easy_setopt(handle, CURLOPT_NOBODY, 1L);
-  } else if (request.method != "GET" && request.method != "POST") {
-    // Only for other methods: a forced method would survive a 303 redirect, which must become a GET.
-    curl.easy_setopt(handle, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+  if (hop.method == "HEAD") {
+    setOption(handle, CURLOPT_NOBODY, 1L);
+  } else if (hop.method != "GET" && hop.method != "POST") {
+    setOption(handle, CURLOPT_CUSTOMREQUEST, hop.method.c_str());
   }
-  curl.easy_setopt(handle, CURLOPT_HTTPHEADER, headerList.get());
+  setOption(handle, CURLOPT_HTTPHEADER, headerList.get());
 
   HttpResponse response;
-  curl.easy_setopt(handle, CURLOPT_WRITEFUNCTION, collectBody);
-  curl.easy_setopt(handle, CURLOPT_WRITEDATA, &response.body);
-  curl.easy_setopt(handle, CURLOPT_HEADERFUNCTION, collectHeader);
-  curl.easy_setopt(handle, CURLOPT_HEADERDATA, &response.headers);
+  BodySink sink{{}, request.maxAnswerBytes, false};
+  setOption(handle, CURLOPT_WRITEFUNCTION, collectBody);
+  setOption(handle, CURLOPT_WRITEDATA, &sink);
+  setOption(handle, CURLOPT_HEADERFUNCTION, collectHeader);
+  setOption(handle, CURLOPT_HEADERDATA, &response.headers);
 
-  if (const CURLcode code = curl.easy_perform(handle); code != CURLE_OK) throw errorFor(code);
-
+  if (const CURLcode code = curl.easy_perform(handle); code != CURLE_OK) {
+    if (sink.overflowed || code == CURLE_FILESIZE_EXCEEDED)
+      throw HttpError(HttpError::Kind::TooLarge, "The server's answer is too large");
+    throw errorFor(code);
+  }
+  response.body = std::move(sink.body);
   long status = 0;
   curl.easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
   response.status = static_cast<int>(status);
-  const char* finalUrl = nullptr;
-  curl.easy_getinfo(handle, CURLINFO_EFFECTIVE_URL, &finalUrl);
-  response.url = finalUrl ? finalUrl : request.url;
+  response.url = hop.url;
   return response;
 }
 

@@ -51,6 +51,74 @@ TEST(CurlHttpClient, FailuresToReachTheServerSayWhatHappened) {
   }
 }
 
+// The same server under a name of a different origin: a redirect there would reach it, so a
+// refusal shows the rule and not a failure to connect.
+std::string otherOrigin(const std::string& baseUrl) { return "http://localhost" + baseUrl.substr(baseUrl.rfind(':')); }
+
+TEST(CurlHttpClient, FollowsRedirectsOnlyWithinTheOrigin) {
+  test::DevServer server;
+  CurlHttpClient http;
+  const std::string prelogin = "/identity/accounts/prelogin";
+  const Bytes preloginBody = bytesOf(R"({"email":"someone@example.test"})");
+  struct Case {
+    std::string method;
+    int status;
+    std::string location;
+    int expectedStatus;  // 0: refused
+  };
+  const std::vector<Case> cases = {
+      {"GET", 302, "/api/config", 200},
+      {"POST", 307, prelogin, 200},       // the body goes along to the same server
+      {"POST", 303, "/api/config", 200},  // and a 303 makes a bodiless GET of it
+      {"GET", 302, otherOrigin(server.baseUrl()) + "/api/config", 0},
+      {"POST", 308, otherOrigin(server.baseUrl()) + prelogin, 0},
+      {"GET", 301, "https://127.0.0.1:1/api/config", 0},
+  };
+  for (const auto& c : cases) {
+    const std::string from = c.method == "GET" ? "/api/version-moved" : "/identity/accounts/prelogin-moved";
+    server.addFault(
+        {{"method", c.method}, {"path", from}, {"status", c.status}, {"headers", {{"Location", c.location}}}});
+    HttpRequest request{c.method, server.baseUrl() + from, {{"Content-Type", "application/json"}}, {}};
+    if (c.method == "POST") request.body = preloginBody;
+    try {
+      const HttpResponse response = http.send(request);
+      EXPECT_EQ(response.status, c.expectedStatus) << c.status << " " << c.location;
+      EXPECT_TRUE(response.url.ends_with(c.location)) << response.url;
+    } catch (const HttpError& error) {
+      EXPECT_EQ(c.expectedStatus, 0) << c.status << " " << c.location << ": " << error.what();
+      EXPECT_EQ(error.kind(), HttpError::Kind::Redirect);
+      EXPECT_STREQ(error.what(), "The server redirected the request to another address, which is not followed");
+    }
+    server.clearFaults();
+  }
+}
+
+TEST(CurlHttpClient, RefusesAnswersOverTheRequestsLimit) {
+  test::DevServer server;
+  CurlHttpClient http;
+  const std::string url = server.baseUrl() + "/api/config";
+  struct Case {
+    std::string label;
+    nlohmann::json fault;
+  };
+  const std::vector<Case> cases = {
+      {"streamed past the limit", {{"body", "x"}, {"repeat", 4096}}},
+      {"announced past the limit", {{"body", "x"}, {"headers", {{"Content-Length", "999999999"}}}}},
+  };
+  for (auto c : cases) {
+    c.fault.update({{"method", "GET"}, {"path", "/api/config"}, {"status", 200}});
+    server.addFault(c.fault);
+    try {
+      http.send({"GET", url, {}, {}, 1024});
+      ADD_FAILURE() << "expected an HttpError: " << c.label;
+    } catch (const HttpError& error) {
+      EXPECT_EQ(error.kind(), HttpError::Kind::TooLarge) << c.label;
+      EXPECT_STREQ(error.what(), "The server's answer is too large") << c.label;
+    }
+  }
+  EXPECT_EQ(http.send({"GET", url, {}, {}, 1024}).status, 200);  // an answer within the limit
+}
+
 TEST(CurlHttpClient, RefusesHeadersThatWouldSplitTheRequest) {
   CurlHttpClient http;
   EXPECT_THROW(http.send({"GET", "http://127.0.0.1:1/", {{"X-Test", "a\r\nInjected: yes"}}, {}}), HttpError);

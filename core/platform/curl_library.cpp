@@ -34,6 +34,7 @@ CurlLibrary load() {
   bind(library, "curl_easy_perform", curl.easy_perform);
   bind(library, "curl_easy_getinfo", curl.easy_getinfo);
   bind(library, "curl_easy_cleanup", curl.easy_cleanup);
+  bind(library, "curl_easy_reset", curl.easy_reset);
   bind(library, "curl_easy_strerror", curl.easy_strerror);
   bind(library, "curl_slist_append", curl.slist_append);
   bind(library, "curl_slist_free_all", curl.slist_free_all);
@@ -49,6 +50,13 @@ CurlLibrary load() {
   bind(library, "curl_url_get", curl.url_get);
   bind(library, "curl_url_cleanup", curl.url_cleanup);
   bind(library, "curl_free", curl.free);
+  decltype(&curl_version_info) versionInfo = nullptr;
+  bind(library, "curl_version_info", versionInfo);
+  const curl_version_info_data* version = versionInfo(CURLVERSION_NOW);
+  if (version == nullptr || version->version_num < kMinimumCurlVersion)
+    throw std::runtime_error(std::string("The HTTP library is too old (libcurl ") +
+                             (version && version->version ? version->version : "unknown") +
+                             "); libcurl 7.85.0 or newer is needed");
   decltype(&curl_global_init) globalInit = nullptr;
   bind(library, "curl_global_init", globalInit);
   if (globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK)

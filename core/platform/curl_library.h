@@ -7,12 +7,17 @@
 
 namespace zandrel {
 
+// The oldest libcurl the client works with: 7.85.0 brought the protocol lists by name
+// (CURLOPT_PROTOCOLS_STR), which is how requests and redirects are kept to http and https.
+inline constexpr unsigned int kMinimumCurlVersion = 0x075500;
+
 struct CurlLibrary {
   decltype(&curl_easy_init) easy_init;
   CURLcode (*easy_setopt)(CURL*, CURLoption, ...);
   decltype(&curl_easy_perform) easy_perform;
   CURLcode (*easy_getinfo)(CURL*, CURLINFO, ...);
   decltype(&curl_easy_cleanup) easy_cleanup;
+  decltype(&curl_easy_reset) easy_reset;
   decltype(&curl_easy_strerror) easy_strerror;
   decltype(&curl_slist_append) slist_append;
   decltype(&curl_slist_free_all) slist_free_all;
@@ -31,7 +36,7 @@ struct CurlLibrary {
 };
 
 // The library, loaded and globally initialised once for the process; throws std::runtime_error
-// when it cannot be loaded (a later call tries again).
+// when it cannot be loaded or is older than kMinimumCurlVersion (a later call tries again).
 const CurlLibrary& curlLibrary();
 
 }  // namespace zandrel

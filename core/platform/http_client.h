@@ -2,6 +2,7 @@
 // The HTTP service the core talks to servers through. The host's implementation is libcurl
 // (CurlHttpClient); tests wrap it to count or reshape traffic. Bodies are wiping byte buffers
 // because they carry tokens, password hashes and whole vaults.
+#include <cstddef>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -30,11 +31,18 @@ struct MultipartForm {
 
 using HttpBody = std::variant<std::monostate, Bytes, MultipartForm>;
 
+// How much of an answer is read before it is refused: a server, or whoever stands in for it,
+// must not be able to fill the memory. A whole vault is the largest answer a server has reason
+// to send; everything else that is read as JSON is small.
+inline constexpr std::size_t kJsonAnswerLimit = std::size_t{16} << 20;
+inline constexpr std::size_t kSyncAnswerLimit = std::size_t{256} << 20;
+
 struct HttpRequest {
   std::string method;
   std::string url;
   HttpHeaders headers;
   HttpBody body;
+  std::size_t maxAnswerBytes = kJsonAnswerLimit;
 };
 
 struct HttpResponse {
@@ -51,7 +59,7 @@ struct HttpResponse {
 // holds anything from the request.
 class HttpError : public std::runtime_error {
  public:
-  enum class Kind { Connect, Tls, Timeout, InvalidRequest, Other };
+  enum class Kind { Connect, Tls, Timeout, InvalidRequest, Redirect, TooLarge, Other };
   HttpError(Kind kind, const std::string& message) : std::runtime_error(message), kind_(kind) {}
   Kind kind() const { return kind_; }
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <charconv>
 #include <fstream>
 #include <stdexcept>
 
@@ -13,6 +14,20 @@ namespace zandrel {
 namespace {
 
 constexpr std::string_view TOO_LARGE = "Maximum file size is 500 MB.";
+
+// The encrypted form of the largest file an attachment may hold: type byte, IV, MAC and a
+// ciphertext padded to the next block.
+constexpr std::uint64_t kMaxEncryptedAttachmentBytes = kMaxAttachmentBytes + 1 + 16 + 32 + 16;
+
+// The file is read up to the size the item announces for it and no further; an item that
+// announces none, or more than any attachment can have, is held to the largest possible one.
+std::size_t downloadLimit(const AttachmentView& attachment) {
+  std::uint64_t announced = kMaxEncryptedAttachmentBytes;
+  const std::string& size = attachment.size;
+  const auto [end, error] = std::from_chars(size.data(), size.data() + size.size(), announced);
+  if (error != std::errc() || end != size.data() + size.size()) announced = kMaxEncryptedAttachmentBytes;
+  return static_cast<std::size_t>(std::min(announced, kMaxEncryptedAttachmentBytes));
+}
 
 }  // namespace
 
@@ -63,7 +78,8 @@ DownloadedAttachment VaultActions::downloadAttachment(const CipherView& view, st
   if (attachment == view.attachments.end()) throw std::runtime_error("Attachment not found");
 
   ApiClient& api = store_.api();
-  const Bytes encrypted = api::downloadBytes(api, api::attachmentDownloadUrl(api, view.id, attachmentId));
+  const Bytes encrypted =
+      api::downloadBytes(api, api::attachmentDownloadUrl(api, view.id, attachmentId), downloadLimit(*attachment));
   const bool ownKey = attachment->key && !attachment->key->empty();
   const SymmetricKey key = ownKey ? SymmetricKey::fromB64(*attachment->key) : cipherKey(*owner.ring, view);
   return {attachment->fileName, decryptFile(encrypted, key)};

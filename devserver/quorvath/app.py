@@ -146,7 +146,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self.send_header("Content-Type", response.content_type)
             for name, value in response.headers.items():
                 self.send_header(name, value)
-            self.send_header("Content-Length", str(length))
+            if not any(name.lower() == "content-length" for name in response.headers):
+                self.send_header("Content-Length", str(length))
+            else:
+                # A test's own length may be a lie; the connection cannot carry another answer.
+                self.close_connection = True
             self.end_headers()
             if self.command == "HEAD":
                 return
@@ -165,8 +169,12 @@ def _error_response(error):
 
 def _fault_response(fault):
     if fault.body is None:
-        return Response(fault.status)
-    if isinstance(fault.body, str):
-        return Response(fault.status, fault.body.encode("utf-8"), "text/plain; charset=utf-8")
-    return json_response(fault.body, fault.status)
+        response = Response(fault.status)
+    elif isinstance(fault.body, str):
+        response = Response(fault.status, (fault.body * fault.repeat).encode("utf-8"),
+                            "text/plain; charset=utf-8")
+    else:
+        response = json_response(fault.body, fault.status)
+    response.headers.update(fault.headers)
+    return response
 

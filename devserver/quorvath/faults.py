@@ -4,13 +4,15 @@ import threading
 
 
 class Fault:
-    def __init__(self, method, path, status, body, count, delay_ms):
+    def __init__(self, method, path, status, body, count, delay_ms, headers=None, repeat=1):
         self.method = method.upper()
         self.path = path
         self.status = status
         self.body = body
         self.count = count
         self.delay_ms = delay_ms
+        self.headers = headers or {}
+        self.repeat = repeat
 
     def matches(self, method, path, path_with_query):
         if self.method not in ("*", method):

@@ -11,6 +11,7 @@ from .validation import Body, invalid
 _CLOCK_KEY = "clock_offset"
 _SHA1 = re.compile(r"^[0-9A-Fa-f]{40}$")
 _MAX_CLOCK_SHIFT = 100 * 365 * 24 * 3600
+_MAX_FAULT_BYTES = 64 << 20
 
 
 def stored_clock_offset(store):
@@ -68,9 +69,19 @@ def add_fault(request):
     delay = body.int("delayMs", minimum=0, maximum=600000) or 0
     if status is None and not delay:
         raise bad_request("A fault needs a status or a delay.")
+    headers = body.obj("headers")
+    headers = dict(headers.value) if headers else {}
+    if not all(isinstance(name, str) and isinstance(value, str) and "\n" not in name + value
+               and "\r" not in name + value for name, value in headers.items()):
+        raise bad_request("Fault headers must map names to one-line texts.")
+    repeat = body.int("repeat", minimum=1, maximum=_MAX_FAULT_BYTES) or 1
+    if repeat > 1 and not isinstance(body.raw("body"), str):
+        raise bad_request("Only a text body can be repeated.")
+    if repeat * len(body.raw("body") or "") > _MAX_FAULT_BYTES:
+        raise bad_request("A fault body is at most 64 MB.")
     request.services.faults.add(Fault(
         body.str("method", required=True), body.str("path", required=True), status,
-        body.raw("body"), body.int("count", minimum=1) or 1, delay))
+        body.raw("body"), body.int("count", minimum=1) or 1, delay, headers, repeat))
     return {"ok": True}
 
 

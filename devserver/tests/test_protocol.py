@@ -123,6 +123,16 @@ class TestControlTest(ServerTestCase):
         self.assertStatus(self.client.delete("/__test/faults"), 200)
         self.assertStatus(self.client.password_grant("fault@example.com"), 200)
 
+    def test_faults_can_add_headers_and_repeat_a_text_body(self):
+        self.client.post("/__test/faults", {"method": "GET", "path": "/api/config", "status": 200,
+                                            "body": "ab", "repeat": 3, "headers": {"X-Hostile": "yes"}})
+        answer = self.assertStatus(self.client.get("/api/config"), 200)
+        self.assertEqual(answer.text, "ababab")
+        self.assertEqual(answer.headers["X-Hostile"], "yes")
+        for fault in ({"headers": {"X-Split": "a\r\nInjected: 1"}}, {"body": {"a": 1}, "repeat": 2}):
+            fault.update({"method": "GET", "path": "/api/config", "status": 200})
+            self.assertStatus(self.client.post("/__test/faults", fault), 400)
+
     def test_pwned_range_answers_the_fixture_padded(self):
         digest = hashlib.sha1(b"password").hexdigest()
         self.assertStatus(self.client.post("/__test/pwned", {"counts": {digest: 3861493}}), 200)
