@@ -1,10 +1,24 @@
 #include "accounts/sync_profile.h"
 
+#include <algorithm>
+#include <cctype>
 #include <stdexcept>
 
 #include "api/wire_json.h"
 
 namespace zandrel {
+
+namespace {
+
+// The page paints the avatar with this value, so it is taken only in the one form a colour
+// picker gives; anything else could carry more than a colour into a style.
+std::optional<std::string> hexColour(std::optional<std::string> text) {
+  const bool valid = text && text->size() == 7 && text->front() == '#' &&
+                     std::all_of(text->begin() + 1, text->end(), [](unsigned char c) { return std::isxdigit(c); });
+  return valid ? text : std::nullopt;
+}
+
+}  // namespace
 
 SyncProfile readSyncProfile(std::string_view syncJson) {
   constexpr const char* UNUSABLE = "The server's sync answer is not usable";
@@ -25,7 +39,7 @@ SyncProfile readSyncProfile(std::string_view syncJson) {
   profile.email = wireProfile->text("email");
   profile.key = wireProfile->text("key");
   profile.privateKey = wireProfile->text("privateKey");
-  profile.avatarColor = wireProfile->text("avatarColor");
+  profile.avatarColor = hexColour(wireProfile->text("avatarColor"));
   wireProfile->forEach("organizations", [&](simdjson::dom::element element) {
     WireObject organization(element);
     auto id = organization.text("id");

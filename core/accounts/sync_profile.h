@@ -15,7 +15,7 @@ struct SyncProfile {
   std::optional<std::string> email;
   std::optional<std::string> key;
   std::optional<std::string> privateKey;
-  std::optional<std::string> avatarColor;
+  std::optional<std::string> avatarColor;  // "#rrggbb" only; any other value reads as none
   std::vector<WrappedOrganizationKey> organizationKeys;
 };
 

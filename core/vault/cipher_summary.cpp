@@ -63,12 +63,6 @@ std::string_view trimControlAndSpace(std::string_view text) {
   return text;
 }
 
-bool isValidScheme(std::string_view scheme) {
-  if (scheme.empty() || !isAsciiLetter(scheme.front())) return false;
-  return std::all_of(scheme.begin(), scheme.end(),
-                     [](char c) { return isAsciiAlnum(c) || c == '+' || c == '-' || c == '.'; });
-}
-
 // Host names go through IDNA (UTS #46, as browsers do), which also lower-cases them.
 std::optional<std::string> toAsciiHost(std::string_view host) {
   static const std::unique_ptr<UIDNA, decltype(&uidna_close)> idna = [] {
@@ -87,18 +81,20 @@ std::optional<std::string> toAsciiHost(std::string_view host) {
                            UIDNA_ERROR_LABEL_TOO_LONG | UIDNA_ERROR_DOMAIN_NAME_TOO_LONG | UIDNA_ERROR_EMPTY_LABEL;
   if (U_FAILURE(status) || (info.errors & ~ignored) != 0 || length <= 0) return std::nullopt;
   ascii.resize(static_cast<std::size_t>(length));
-  constexpr std::string_view forbidden = " #%/:<>?@[\\]^|";
-  if (ascii.find_first_of(forbidden) != std::string::npos) return std::nullopt;
+  // Only what a name in the DNS can hold: letters, digits, hyphens and dots. Anything else in
+  // that place is no host name, and whatever text it is must not travel to the icon service.
+  const bool dnsName =
+      std::all_of(ascii.begin(), ascii.end(), [](char c) { return isAsciiAlnum(c) || c == '-' || c == '.'; });
+  if (!dnsName) return std::nullopt;
   return ascii;
 }
 
-// The host of an address, or none when the address cannot be parsed.
+// The host of an http or https address, or none when the address has none.
 std::optional<std::string> hostOf(std::string_view website) {
-  std::string address(trimControlAndSpace(website));
-  if (address.find("://") == std::string::npos) address = "https://" + address;
+  const std::string_view address = trimControlAndSpace(website);
+  if (!hasHttpScheme(address)) return std::nullopt;
   const std::size_t schemeEnd = address.find("://");
-  if (!isValidScheme(std::string_view(address).substr(0, schemeEnd))) return std::nullopt;
-  std::string_view authority = std::string_view(address).substr(schemeEnd + 3);
+  std::string_view authority = address.substr(schemeEnd + 3);
   authority = authority.substr(0, authority.find_first_of("/?#\\"));
   if (auto at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
   if (authority.starts_with('[')) return std::nullopt;  // an IPv6 literal has no host name

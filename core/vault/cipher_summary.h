@@ -42,8 +42,10 @@ std::optional<std::string> launchableUri(const CipherView& item);
 // a text without a scheme.
 std::string launchTarget(std::string_view uri);
 
-// The server's icon address for a website: none when the address cannot be parsed or its host
-// name has no dot.
+// The server's icon address for a website written with an http or https scheme: only its host
+// name travels, and only when that is a DNS name with a dot. A website without a scheme gets no
+// icon: any text of an item can be made to stand in that field by a server that moves encrypted
+// values between fields, and a password like "Summer.Time" reads as a host name.
 std::optional<std::string> iconUrl(std::string_view serverUrl, std::string_view website);
 
 }  // namespace zandrel

@@ -21,7 +21,7 @@ std::shared_ptr<const VaultData> sampleVault() {
   login.login->username = "Octo@Example.com";
   login.login->password = "hunter2";
   login.login->totp = "JBSWY3DPEHPK3PXP";
-  login.login->uris = {{"  github.com/login ", std::nullopt}};
+  login.login->uris = {{"  https://github.com/login ", std::nullopt}};
   login.favorite = true;
   login.folderId = "f-work";
   login.fields = {{"Recovery", "hidden-value", FieldType::Hidden, std::nullopt},
@@ -158,7 +158,7 @@ TEST_F(VaultQueryTest, RowsCarryWhatTheListShowsButNoSecrets) {
   EXPECT_EQ(row.subtitle, "Octo@Example.com");
   EXPECT_TRUE(row.hasTotp);
   EXPECT_TRUE(row.hasPassword);
-  EXPECT_EQ(row.launchUri, "github.com/login");
+  EXPECT_EQ(row.launchUri, "https://github.com/login");
   EXPECT_EQ(row.iconUrl, "https://vault.example/icons/github.com/icon.png");
   const std::string json = toJson(row).dump();
   EXPECT_EQ(json.find("hunter2"), std::string::npos);
@@ -258,9 +258,15 @@ TEST(CipherSummary, IconAddresses) {
   };
   for (const Case& c :
        std::vector<Case>{{"https://www.Example.com/login?x=1", "https://srv/icons/www.example.com/icon.png"},
-                         {"example.com", "https://srv/icons/example.com/icon.png"},
+                         {" HTTP://example.com ", "https://srv/icons/example.com/icon.png"},
                          {"http://user:pw@host.example:8443/", "https://srv/icons/host.example/icon.png"},
-                         {"bücher.de", "https://srv/icons/xn--bcher-kva.de/icon.png"},
+                         {"https://bücher.de", "https://srv/icons/xn--bcher-kva.de/icon.png"},
+                         // What is not plainly a host name of a web address stays on this machine.
+                         {"example.com", std::nullopt},
+                         {"Summer.Time", std::nullopt},
+                         {"https://Hunter2.Secret$", std::nullopt},
+                         {"https://pass_word.example", std::nullopt},
+                         {"ftp://files.example", std::nullopt},
                          {"http://localhost:3000", std::nullopt},
                          {"http://host.example:99999", std::nullopt},
                          {"http://[::1]/", std::nullopt},
