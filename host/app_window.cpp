@@ -47,7 +47,7 @@ AppWindow::AppWindow(Parts parts, bool automation) : parts_(parts), automation_(
   context_ = webkit_web_context_new_ephemeral();
   if (context_ == nullptr) throw StartupError("could not create the web view's context");
   webkit_web_context_set_cache_model(context_, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
-  registerAssetScheme(context_, parts_.assets);
+  registerAssetScheme(context_, parts_.assets, parts_.pagePolicy);
 
   contentManager_ = webkit_user_content_manager_new();
   installPageScripts(contentManager_);

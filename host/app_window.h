@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "assets/asset_catalog.h"
+#include "assets/page_policy.h"
 #include "bridge/command_table.h"
 #include "bridge/host_events.h"
 #include "bridge/script_bridge.h"
@@ -30,6 +31,7 @@ class AppWindow {
     HostEvents& events;
     UrlOpener& urlOpener;
     const AssetCatalog& assets;
+    const PagePolicy& pagePolicy;
   };
 
   // With `automation`, the view is made when WebKitWebDriver asks for it; otherwise at show().

@@ -13,6 +13,7 @@
 #include "bridge/command_table.h"
 #include "bridge/host_events.h"
 #include "commands/host_commands.h"
+#include "icon_origins.h"
 #include "options.h"
 #include "platform/curl_http_client.h"
 #include "platform/data_dir.h"
@@ -36,10 +37,11 @@ int runWindow(const zandrel::host::HostOptions& options) {
   CommandTable commands(workers);
   HostEvents events;
   AssetCatalog assets;
+  PagePolicy pagePolicy;
   DesktopUrlOpener urlOpener;
   GtkClipboardService clipboard;
 
-  AppWindow window({commands, events, urlOpener, assets}, options.automation);
+  AppWindow window({commands, events, urlOpener, assets, pagePolicy}, options.automation);
   // The web view starts its processes and loads the page while the core opens its storage and
   // secret store below; the page's first command waits in the main loop until both are ready.
   window.show();
@@ -52,6 +54,8 @@ int runWindow(const zandrel::host::HostOptions& options) {
   zandrel::SystemClock clock;
   zandrel::AppCore core({options.dataDir.value_or(zandrel::defaultDataDir()), options.serverUrl, options.pwnedUrl},
                         {http, secrets, clipboard, clock});
+  // The page asks for its first asset from inside the main loop, so after this.
+  pagePolicy.setIconOrigins([&core] { return iconOrigins(core); });
   // Without a usable secret store the sign-in lasts for this run only; the user hears it once.
   secrets.setWarningHandler([&core](const std::string& message) { core.store().toast(message, "error"); });
   HostServices services{urlOpener, fileDialogs, core, events};

@@ -111,6 +111,27 @@ describe('the vault screen', { timeout: 600000 }, () => {
     });
   });
 
+  it("loads website icons from the server's icon host and nothing from anywhere else", async () => {
+    await go('#/vault');
+    await waitForRows(driver(), ACTIVE_ITEMS);
+    const seen = await driver().executeAsyncScript(`
+      const done = arguments[arguments.length - 1];
+      const icons = [...document.querySelectorAll('img')].filter((img) => img.src.includes('/icons/'));
+      Promise.all(icons.map((img) => img.decode().then(() => img.naturalWidth > 0, () => false))).then((loaded) => {
+        document.addEventListener(
+          'securitypolicyviolation',
+          (event) => done({ loaded, blocked: event.blockedURI, directive: event.effectiveDirective }),
+          { once: true },
+        );
+        const elsewhere = new Image();
+        elsewhere.src = 'https://tracker.example/pixel.png';
+        document.body.append(elsewhere);
+      });`);
+    assert.ok(seen.loaded.length > 0 && seen.loaded.every(Boolean), JSON.stringify(seen.loaded));
+    assert.equal(seen.blocked, 'https://tracker.example/pixel.png');
+    assert.equal(seen.directive, 'img-src');
+  });
+
   it('filters by favourites, type, folder, collection and trash, and scopes to one vault', async () => {
     await go('#/vault');
     await clickSidebar(driver(), 'Favorites');

@@ -87,6 +87,22 @@ describe('the Zandrel window', { timeout: 120000 }, () => {
     assert.equal(answers[2][0], 404);
   });
 
+  it('serves the page under a policy that allows only its own scripts, styles and connections', async () => {
+    const policy = await driver().executeAsyncScript(`
+      const done = arguments[arguments.length - 1];
+      fetch('/index.html').then((r) => done(r.headers.get('content-security-policy')), (e) => done(String(e)));`);
+    for (const directive of ["default-src 'none'", "script-src 'self'", "style-src 'self'", "connect-src 'self'"]) {
+      assert.ok(policy.includes(directive), policy);
+    }
+    const refused = await driver().executeAsyncScript(`
+      const done = arguments[arguments.length - 1];
+      document.addEventListener('securitypolicyviolation', (event) => done(event.effectiveDirective), { once: true });
+      const script = document.createElement('script');
+      script.src = 'https://scripts.example/x.js';
+      document.head.append(script);`);
+    assert.equal(refused, 'script-src');
+  });
+
   it('keeps the view on the app when an external link is followed', async () => {
     await driver().executeScript(`
       const a = document.createElement('a');

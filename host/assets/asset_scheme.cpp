@@ -9,8 +9,13 @@ namespace zandrel::host {
 
 namespace {
 
-void finish(WebKitURISchemeRequest* request, guint status, const char* reason, std::string_view contentType,
-            std::string body) {
+struct SchemeParts {
+  const AssetCatalog& catalog;
+  const PagePolicy& policy;
+};
+
+void finish(WebKitURISchemeRequest* request, const PagePolicy& policy, guint status, const char* reason,
+            std::string_view contentType, std::string body) {
   GBytes* bytes = g_bytes_new(body.data(), body.size());
   GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
   WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(body.size()));
@@ -20,6 +25,7 @@ void finish(WebKitURISchemeRequest* request, guint status, const char* reason, s
   // Headers replace the type set above, so they carry it again; with them the page's fetch sees it too.
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   soup_message_headers_append(headers, "Content-Type", type.c_str());
+  soup_message_headers_append(headers, "Content-Security-Policy", policy.contentSecurityPolicy().c_str());
   webkit_uri_scheme_response_set_http_headers(response, headers);
   webkit_uri_scheme_request_finish_with_response(request, response);
   g_object_unref(response);
@@ -36,26 +42,27 @@ bool isAppHost(WebKitURISchemeRequest* request) {
   return ok;
 }
 
-void onRequest(WebKitURISchemeRequest* request, gpointer catalogData) {
-  const auto& catalog = *static_cast<const AssetCatalog*>(catalogData);
+void onRequest(WebKitURISchemeRequest* request, gpointer partsData) {
+  const auto& parts = *static_cast<const SchemeParts*>(partsData);
   try {
-    auto asset = isAppHost(request) ? catalog.find(webkit_uri_scheme_request_get_path(request)) : std::nullopt;
+    auto asset = isAppHost(request) ? parts.catalog.find(webkit_uri_scheme_request_get_path(request)) : std::nullopt;
     if (!asset) {
-      finish(request, 404, "Not Found", "text/plain", "Not found");
+      finish(request, parts.policy, 404, "Not Found", "text/plain", "Not found");
       return;
     }
-    finish(request, 200, "OK", asset->contentType, std::move(asset->bytes));
+    finish(request, parts.policy, 200, "OK", asset->contentType, std::move(asset->bytes));
   } catch (const std::exception& error) {
     g_warning("%s", error.what());
-    finish(request, 500, "Internal Server Error", "text/plain", "Asset unavailable");
+    finish(request, parts.policy, 500, "Internal Server Error", "text/plain", "Asset unavailable");
   }
 }
 
 }  // namespace
 
-void registerAssetScheme(WebKitWebContext* context, const AssetCatalog& catalog) {
+void registerAssetScheme(WebKitWebContext* context, const AssetCatalog& catalog, const PagePolicy& policy) {
   webkit_web_context_register_uri_scheme(context, std::string(kAppScheme).c_str(), onRequest,
-                                         const_cast<AssetCatalog*>(&catalog), nullptr);
+                                         new SchemeParts{catalog, policy},
+                                         [](gpointer parts) { delete static_cast<SchemeParts*>(parts); });
 }
 
 }  // namespace zandrel::host

@@ -38,8 +38,9 @@ void launch(const std::string& url, Done done) {
 }  // namespace
 
 void DesktopUrlOpener::openUrl(std::string_view requested) {
-  std::string url = withDefaultScheme(requested);
-  if (!isExternallyOpenable(url)) throw std::runtime_error("Not allowed to open url " + url);
+  const auto allowed = urlForDesktop(requested);
+  if (!allowed) throw std::runtime_error("Not allowed to open url " + withDefaultScheme(requested));
+  const std::string& url = *allowed;
   if (isUiThread()) {
     launch(url, [](std::optional<std::string> failure) {
       if (failure) g_warning("Could not open a link: %s", failure->c_str());

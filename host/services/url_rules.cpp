@@ -30,6 +30,35 @@ std::optional<std::string> schemeOf(std::string_view url) {
   return std::nullopt;
 }
 
+std::string percentDecoded(std::string_view text) {
+  std::string decoded;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool escape = text[i] == '%' && i + 2 < text.size() &&
+                        std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
+                        std::isxdigit(static_cast<unsigned char>(text[i + 2]));
+    if (escape) {
+      decoded.push_back(static_cast<char>(std::stoi(std::string(text.substr(i + 1, 2)), nullptr, 16)));
+      i += 2;
+    } else {
+      decoded.push_back(text[i]);
+    }
+  }
+  return decoded;
+}
+
+std::optional<std::string> mailtoAddressOnly(std::string_view url) {
+  constexpr std::string_view kScheme = "mailto:";
+  const std::string_view address = url.substr(kScheme.size(), url.find_first_of("?#") - kScheme.size());
+  // Escapes could bring the field separators or line breaks back in; an address has neither,
+  // nor white space.
+  const std::string decoded = percentDecoded(address);
+  const bool plain = !decoded.empty() && std::ranges::none_of(decoded, [](unsigned char c) {
+    return c <= 0x20 || c == 0x7f || c == '?' || c == '&' || c == '#' || c == '%';
+  });
+  if (!plain) return std::nullopt;
+  return std::string(kScheme) + std::string(address);
+}
+
 }  // namespace
 
 std::string withDefaultScheme(std::string_view url) {
@@ -42,6 +71,13 @@ bool isExternallyOpenable(std::string_view url) {
   static constexpr std::array<std::string_view, 4> kSchemes = {"http", "https", "mailto", "tel"};
   const auto scheme = schemeOf(url);
   return scheme && std::find(kSchemes.begin(), kSchemes.end(), *scheme) != kSchemes.end();
+}
+
+std::optional<std::string> urlForDesktop(std::string_view requested) {
+  std::string url = withDefaultScheme(requested);
+  if (!isExternallyOpenable(url)) return std::nullopt;
+  if (schemeOf(url) == "mailto") return mailtoAddressOnly(url);
+  return url;
 }
 
 bool isAppUrl(std::string_view url) {

@@ -23,6 +23,27 @@ TEST(UrlRules, OpensOnlyWebMailAndPhoneLinks) {
   }
 }
 
+TEST(UrlRules, HandsMailLinksOverWithTheAddressOnly) {
+  struct Case {
+    const char* requested;
+    std::optional<std::string> handed;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"mailto:jane@example.com", "mailto:jane@example.com"},
+           {"MAILTO:jane@example.com?subject=Hi&attach=/home/jane/.ssh/id_ed25519", "MAILTO:jane@example.com"},
+           {"mailto:jane@example.com#x", "mailto:jane@example.com"},
+           {"mailto:jane%40example.com", "mailto:jane%40example.com"},
+           {"mailto:jane@example.com%3Fattach=/etc/passwd", std::nullopt},
+           {"mailto:jane@example.com%0D%0ABcc:eve@example.com", std::nullopt},
+           {"mailto:?to=jane@example.com", std::nullopt},
+           {" https://example.com/a?b=c ", "https://example.com/a?b=c"},
+           {"example.com", "https://example.com"},
+           {"ssh://example.com", std::nullopt},
+       }) {
+    EXPECT_EQ(urlForDesktop(c.requested), c.handed) << c.requested;
+  }
+}
+
 TEST(UrlRules, RecognisesTheAppPageOnly) {
   EXPECT_TRUE(isAppUrl("zandrel://app/index.html#/vault"));
   EXPECT_FALSE(isAppUrl("zandrel://other/index.html"));

@@ -25,6 +25,13 @@ describe('avatarColor', () => {
     expect(avatarColor('a@b.c', '#123456')).toBe('#123456');
   });
 
+  it.each(['red', '#12345', '#1234567', 'url(https://tracker.example/a.png)', '#123456; position: fixed'])(
+    'takes %j for no colour',
+    (stored) => {
+      expect(avatarColor('a@b.c', stored)).toBe(avatarColor('a@b.c'));
+    },
+  );
+
   it('derives the same colour for the same e-mail', () => {
     expect(avatarColor('same@example.com', null)).toBe(avatarColor('same@example.com', undefined));
   });

@@ -1,7 +1,8 @@
 // How an account's avatar looks when the account has no stored colour: the colour follows from
-// the e-mail alone, so the same address looks the same on every device.
+// the e-mail alone, so the same address looks the same on every device. A stored colour is used
+// only in the "#rrggbb" form; whatever else a server sends is no colour and goes into no style.
 export function avatarColor(email: string, color?: string | null): string {
-  if (color) return color;
+  if (color && /^#[0-9a-fA-F]{6}$/u.test(color)) return color;
   let hash = 0;
   for (let i = 0; i < email.length; i++) {
     hash = (Math.imul(hash, 31) + email.charCodeAt(i)) | 0;
