@@ -4,8 +4,10 @@ SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 BUILD := build
 ASAN_BUILD := build-asan
+FUZZ_BUILD := build-fuzz
+FUZZ_SECONDS ?= 60
 
-.PHONY: deps build build-asan check-format test test-main test-asan run bench clean
+.PHONY: deps build build-asan build-fuzz check-format test test-main test-asan test-fuzz-corpus fuzz run bench clean
 
 deps:
 	@scripts/install-deps.sh
@@ -16,11 +18,18 @@ $(BUILD)/build.ninja:
 $(ASAN_BUILD)/build.ninja:
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZANDREL_SANITIZE=ON -DZANDREL_HOST=OFF
 
+$(FUZZ_BUILD)/build.ninja:
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+	  -DCMAKE_CXX_COMPILER=clang++ -DZANDREL_FUZZ=ON -DZANDREL_HOST=OFF
+
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
 build-asan: deps $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
+
+build-fuzz: deps $(FUZZ_BUILD)/build.ninja
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
 
 test-main: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -28,10 +37,18 @@ test-main: build
 test-asan: build-asan
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
 
+# Each fuzz target once over its seed corpus: every earlier finding is a seed there.
+test-fuzz-corpus: build-fuzz
+	cd $(FUZZ_BUILD) && ctest --output-on-failure -j $(JOBS) -R '_corpus$$'
+
+# Each fuzz target for FUZZ_SECONDS (make fuzz FUZZ_SECONDS=600); findings land in build-fuzz/.
+fuzz: build-fuzz
+	@scripts/run_fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 check-format: deps
 	@scripts/check_format.sh
 
-test: check-format test-main test-asan
+test: check-format test-main test-asan test-fuzz-corpus
 
 run: build
 	@scripts/run.sh $(BUILD)
@@ -42,4 +59,4 @@ bench: deps
 	bench/run.sh build-bench
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) build-bench
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) build-bench

@@ -1,0 +1,22 @@
+// A sync answer as the server sends it: the profile the account record takes from it, and the
+// whole vault decrypted from it with the corpus key.
+#include <stdexcept>
+
+#include "accounts/sync_profile.h"
+#include "fuzz_input.h"
+#include "vault/vault_decryption.h"
+
+using namespace zandrel;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text = fuzz::textOf(data, size);
+  try {
+    const SyncProfile profile = readSyncProfile(text);
+    if (profile.avatarColor && profile.avatarColor->size() != 7) __builtin_trap();
+  } catch (const std::invalid_argument&) {
+    return 0;  // refused before anything is decrypted, as the sync does
+  }
+  const KeyRing ring{fuzz::corpusUserKey(), {}};
+  (void)decryptVault(text, ring);
+  return 0;
+}
