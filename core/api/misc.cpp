@@ -33,7 +33,7 @@ std::optional<std::string> hostOf(const std::string& address) {
 }  // namespace
 
 std::optional<std::string> serverVersion(ApiClient& client) {
-  const Json answer = client.request("GET", "/api/config", withoutAuth({}));
+  const Json answer = client.request("GET", client.accountServerUrl() + "/api/config", withoutAuth({}));
   const Json* version = firstPresent(answer, {"version"});
   if (!version || !version->is_string()) return std::nullopt;
   return version->get<std::string>();
@@ -41,19 +41,19 @@ std::optional<std::string> serverVersion(ApiClient& client) {
 
 Bytes downloadBytes(ApiClient& client, std::string_view urlOrPath) {
   const std::string url =
-      urlOrPath.starts_with("http") ? std::string(urlOrPath) : client.serverUrl() + std::string(urlOrPath);
+      urlOrPath.starts_with("http") ? std::string(urlOrPath) : client.accountServerUrl() + std::string(urlOrPath);
   HttpResponse response = client.http().send(HttpRequest{"GET", url, {}, {}});
   if (response.status < 200 || response.status > 299)
     throw ApiError("Download failed (" + std::to_string(response.status) + ")", response.status);
   return std::move(response.body);
 }
 
-std::optional<std::string> iconUrl(const ApiClient& client, std::string_view website) {
+std::optional<std::string> iconUrl(ApiClient& client, std::string_view website) {
   std::string address(website);
   if (address.find("://") == std::string::npos) address = "https://" + address;
   const auto host = hostOf(address);
   if (!host || host->find('.') == std::string::npos) return std::nullopt;
-  return client.serverUrl() + "/icons/" + *host + "/icon.png";
+  return client.accountServerUrl() + "/icons/" + *host + "/icon.png";
 }
 
 }  // namespace zandrel::api

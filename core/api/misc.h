@@ -9,14 +9,15 @@
 
 namespace zandrel::api {
 
-// The server's `version` text, none when the answer has none.
+// The active account's server: its `version` text, none when the answer has none.
 std::optional<std::string> serverVersion(ApiClient& client);
 
 // A GET with no headers at all (no bearer, no device headers): the URL is a signed link and must
-// not receive the account's token. A path is appended to the server URL.
+// not receive the account's token. A path is appended to the active account's server.
 Bytes downloadBytes(ApiClient& client, std::string_view urlOrPath);
 
-// The server's icon address for a website's host, or none when the address has no host with a dot.
-std::optional<std::string> iconUrl(const ApiClient& client, std::string_view website);
+// The active account's server's icon address for a website's host, or none when the address has
+// no host with a dot.
+std::optional<std::string> iconUrl(ApiClient& client, std::string_view website);
 
 }  // namespace zandrel::api
