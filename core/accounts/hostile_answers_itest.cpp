@@ -109,14 +109,15 @@ TEST_F(HostileAnswersTest, OrganisationKeysOfAnyLengthButSixtyFourBytesAreRefuse
       publicKeyFromPrivateKey(decryptBytes(std::string_view(*app.state().account->encPrivateKey), ring->userKey));
   const auto createOrganization = [&](const std::string& name, const Bytes& key) {
     api::createOrganization(app.core().api(),
-                            json{{"name", name}, {"billingEmail", EMAIL}, {"key", rsaEncrypt(key, publicKey)}});
+                            Json{{"name", name}, {"billingEmail", EMAIL}, {"key", rsaEncrypt(key, publicKey)}});
   };
   createOrganization("Sound", SymmetricKey::generate().key());
   createOrganization("Without MAC half", Bytes(32, 7));
   createOrganization("Too long", Bytes(96, 7));
   app.core().sync().sync(true);
 
-  const auto& vault = app.state().vault->vault();
+  const AppState state = app.state();
+  const VaultData& vault = state.vault->vault();
   ASSERT_EQ(vault.organizations.size(), 3u);
   const auto keys = app.store().requireKeyRing()->orgKeys;
   ASSERT_EQ(keys.size(), 1u);
