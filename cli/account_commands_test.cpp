@@ -60,6 +60,18 @@ TEST_F(AccountCommandsTest, StatusSyncAndLogoutFollowTheStoredSignIn) {
   EXPECT_NE(cli({"sync"}).exitCode, 0);
 }
 
+TEST_F(AccountCommandsTest, LoginRefusesKeyDerivationSettingsOutOfBounds) {
+  seeder_.registerAndSignIn("weak@example.test");
+  server_.reportKdf("weak@example.test", "prelogin", {{"kdf", 0}, {"kdfIterations", 5000}});
+  const auto refused = login("weak@example.test");
+  EXPECT_NE(refused.exitCode, 0);
+  EXPECT_EQ(refused.err,
+            "This account's key derivation settings are unsafe: the number of PBKDF2 iterations is 5,000, but must be "
+            "between 100,000 and 2,000,000. Change the account's key derivation (KDF) settings in the web vault, "
+            "then log in again.\n");
+  EXPECT_EQ(json(cli({"status", "--json"}))["loggedIn"], false);
+}
+
 TEST_F(AccountCommandsTest, ListsTheRowsOfASearchAndFilter) {
   ASSERT_NO_FATAL_FAILURE(signInWithItems("list@example.test"));
   struct Case {

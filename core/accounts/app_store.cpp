@@ -194,7 +194,7 @@ void AppStore::updateVault(const std::string& userId, const std::function<void(V
   if (!holdsOpenVaultOf(current, userId)) return;
   VaultData vault = current.vault->vault();
   change(vault);
-  auto index = indexOf(std::move(vault), services_.api.serverUrl());
+  auto index = indexOf(std::move(vault), current.account->serverUrl);
   commit({field::Vault}, [&](AppState& state) {
     if (!holdsOpenVaultOf(state, userId)) return;
     state.vault = index;
@@ -206,7 +206,7 @@ void AppStore::replaceOpenVault(const std::string& userId, const std::shared_ptr
                                 std::shared_ptr<const KeyRing> next, VaultData vault) {
   std::lock_guard writeLock(vaultWriteMutex_);
   for (const AcceptedChange& change : journal_.changesFor(userId)) change.vault(vault);
-  auto index = indexOf(std::move(vault), services_.api.serverUrl());
+  auto index = indexOf(std::move(vault), services_.api.accountServerUrl());
   commit({field::Ring, field::Vault}, [&](AppState& state) {
     if (state.ring != current) return;
     state.ring = std::move(next);
@@ -219,8 +219,8 @@ void AppStore::replaceOpenVault(const std::string& userId, const std::shared_ptr
 
 std::shared_ptr<const VaultIndex> AppStore::decryptStoredVault(const AccountRecord& account, const KeyRing& ring) {
   auto stored = services_.local.loadSync(account.userId);
-  if (!stored) return indexOf(VaultData{}, services_.api.serverUrl());
-  return indexOf(decryptVault(*stored, ring), services_.api.serverUrl());
+  if (!stored) return indexOf(VaultData{}, account.serverUrl);
+  return indexOf(decryptVault(*stored, ring), account.serverUrl);
 }
 
 namespace {
@@ -434,17 +434,35 @@ void AppStore::touch() {
 
 void AppStore::registerTokenHooks() {
   TokenStore hooks;
-  hooks.get = [this]() -> std::optional<Tokens> {
+  hooks.get = [this]() -> std::optional<AccountSession> {
     std::lock_guard lock(stateMutex_);
-    if (!state_.account) return std::nullopt;
-    return state_.account->tokens;
+    if (!state_.account || !state_.account->tokens) return std::nullopt;
+    return AccountSession{state_.account->userId, state_.account->serverUrl, *state_.account->tokens};
   };
-  hooks.set = [this](const Tokens& tokens) { updateAccount([&](AccountRecord& record) { record.tokens = tokens; }); };
-  hooks.onAuthFailure = [this] {
+  hooks.set = [this](const std::string& userId, const Tokens& tokens) { saveRenewedTokens(userId, tokens); };
+  hooks.onAuthFailure = [this](const std::string& userId) {
+    // An account no longer active is found out at its next call; only the one on screen is logged out.
+    if (auto account = activeAccount(); !account || account->userId != userId) return;
     toast(std::string(SESSION_EXPIRED), "error");
     logout();
   };
   services_.api.setTokenStore(std::move(hooks));
+}
+
+// A renewal that ends after a switch still belongs to the account it renewed: refresh tokens work
+// once, so dropping the new pair would end that account's session, and giving it to the active
+// account would send one account's tokens to the other's server.
+void AppStore::saveRenewedTokens(const std::string& userId, const Tokens& tokens) {
+  std::lock_guard writeLock(accountWriteMutex_);
+  if (auto account = activeAccount(); account && account->userId == userId) {
+    account->tokens = tokens;
+    services_.local.saveTokens(userId, account->tokens);
+    commit({field::Account}, [&](AppState& state) {
+      if (state.account && state.account->userId == userId) state.account->tokens = tokens;
+    });
+  } else if (services_.local.loadAccount(userId)) {
+    services_.local.saveTokens(userId, tokens);
+  }
 }
 
 }  // namespace zandrel

@@ -126,6 +126,7 @@ class AppStore {
   bool atAccountLimit() const;
   void removeAccount(const std::string& userId);
   void registerTokenHooks();
+  void saveRenewedTokens(const std::string& userId, const Tokens& tokens);
   void updateStoredSync(const std::string& userId, const std::function<void(std::string&)>& change);
   void updateVault(const std::string& userId, const std::function<void(VaultData&)>& change);
 

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "crypto/kdf_bounds.h"
+
 namespace zandrel {
 namespace {
 
@@ -83,6 +85,7 @@ AccountRecord accountFromJson(const nlohmann::json& value) {
 }
 
 AccountKeys keysOf(const AccountRecord& account) {
+  requireStoredKdfInBounds(account.kdf);
   return AccountKeys{
       account.email, account.kdf, account.protectedUserKey, account.localPasswordHash,
       account.pinProtectedUserKey ? std::optional<std::string_view>(*account.pinProtectedUserKey) : std::nullopt};

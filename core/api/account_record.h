@@ -52,7 +52,8 @@ nlohmann::ordered_json accountToJson(const AccountRecord& account);
 AccountRecord accountFromJson(const nlohmann::json& value);
 
 AccountSummary summaryOf(const AccountRecord& account);
-// A view of the record's key fields; the record must outlive it.
+// A view of the record's key fields; the record must outlive it. Refuses a record whose
+// key-derivation settings are out of bounds, before anything is derived with them.
 AccountKeys keysOf(const AccountRecord& account);
 nlohmann::ordered_json summaryToJson(const AccountSummary& summary);
 

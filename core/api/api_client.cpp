@@ -43,6 +43,23 @@ SecretId twoFactorSecret(std::string_view email) {
   return {std::string(secret_kind::TwoFactorToken), std::string(email)};
 }
 
+// `url` is the server's own address or lies below it. The server address has no trailing slash,
+// so "https://vault.example" does not take in "https://vault.example.evil".
+bool isOnServer(std::string_view url, std::string_view server) {
+  if (server.empty() || !url.starts_with(server)) return false;
+  const std::string_view rest = url.substr(server.size());
+  return rest.empty() || rest.front() == '/' || rest.front() == '?';
+}
+
+// Where an authenticated call goes: the account's own server, whatever the sign-in screens point at.
+std::string accountUrl(const AccountSession& session, std::string_view target) {
+  if (session.serverUrl.empty()) throw ApiError("This account has no server address. Log out and log in again.", 401);
+  if (!target.starts_with("http")) return session.serverUrl + std::string(target);
+  if (!isOnServer(target, session.serverUrl))
+    throw std::runtime_error("Refused to send this account's sign-in to a server other than its own");
+  return std::string(target);
+}
+
 }  // namespace
 
 ApiClient::ApiClient(HttpClient& http, Storage& storage, SecretStore& secrets, const Clock& clock,
@@ -64,9 +81,21 @@ TokenStore ApiClient::hooks() {
   return tokenStore_;
 }
 
-std::optional<Tokens> ApiClient::currentTokens() {
+std::optional<AccountSession> ApiClient::currentSession() {
   const auto get = hooks().get;
   return get ? get() : std::nullopt;
+}
+
+AccountSession ApiClient::sessionOf(const std::string& userId) {
+  auto session = currentSession();
+  // Another account became active meanwhile: its tokens must not finish this account's call.
+  if (!session || session->userId != userId) throw ApiError("Not logged in", 401);
+  return std::move(*session);
+}
+
+std::string ApiClient::accountServerUrl() {
+  const auto session = currentSession();
+  return session && !session->serverUrl.empty() ? session->serverUrl : serverUrl();
 }
 
 std::string ApiClient::serverUrl() const {
@@ -103,28 +132,28 @@ const DeviceInfo& ApiClient::deviceInfo() {
 
 HttpHeaders ApiClient::deviceHeaders() { return deviceHeadersFor(deviceInfo()); }
 
-std::string ApiClient::absoluteUrl(std::string_view target) const {
+std::string ApiClient::signInUrl(std::string_view target) const {
   if (target.starts_with("http")) return std::string(target);
   return serverUrl() + std::string(target);
 }
 
 HttpResponse ApiClient::send(std::string_view method, std::string_view target, const RequestOptions& options) {
-  HttpRequest request{
-      std::string(method), absoluteUrl(target), {{"Accept", "application/json"}}, {}, options.maxAnswerBytes};
+  HttpRequest request{std::string(method), {}, {{"Accept", "application/json"}}, {}, options.maxAnswerBytes};
   for (auto& header : deviceHeaders()) setHeader(request.headers, header.first, std::move(header.second));
   for (const auto& [name, value] : options.headers) setHeader(request.headers, name, value);
 
-  std::optional<SecureString> sentAccessToken;
+  std::optional<AccountSession> session;
   if (options.auth) {
-    auto tokens = currentTokens();
-    if (!tokens) throw ApiError("Not logged in", 401);
-    if (accessTokenNeedsRefresh(tokens->accessToken, clock_.nowMs())) {
-      refreshTokensReplacing(tokens->accessToken);
-      tokens = currentTokens();
-      if (!tokens) throw ApiError("Not logged in", 401);
+    session = currentSession();
+    if (!session) throw ApiError("Not logged in", 401);
+    request.url = accountUrl(*session, target);
+    if (accessTokenNeedsRefresh(session->tokens.accessToken, clock_.nowMs())) {
+      refreshTokensReplacing(session->tokens.accessToken);
+      session = sessionOf(session->userId);
     }
-    sentAccessToken = tokens->accessToken;
-    setHeader(request.headers, "Authorization", "Bearer " + std::string(tokens->accessToken));
+    setHeader(request.headers, "Authorization", "Bearer " + std::string(session->tokens.accessToken));
+  } else {
+    request.url = signInUrl(target);
   }
 
   if (options.body) {
@@ -135,12 +164,11 @@ HttpResponse ApiClient::send(std::string_view method, std::string_view target, c
   }
 
   HttpResponse response = http_.send(request);
-  if (response.status == 401 && options.auth) {
+  if (response.status == 401 && session) {
     // One renewal and one resend; whatever the second answer is, it is final.
-    refreshTokensReplacing(sentAccessToken);
-    const auto tokens = currentTokens();
-    if (!tokens) throw ApiError("Not logged in", 401);
-    setHeader(request.headers, "Authorization", "Bearer " + std::string(tokens->accessToken));
+    refreshTokensReplacing(session->tokens.accessToken);
+    session = sessionOf(session->userId);
+    setHeader(request.headers, "Authorization", "Bearer " + std::string(session->tokens.accessToken));
     response = http_.send(request);
   }
   // The header held the bearer token; wipe what we can reach.
@@ -180,9 +208,9 @@ void ApiClient::refreshTokensReplacing(const std::optional<SecureString>& staleA
       flight = refreshInFlight_;
     } else {
       if (staleAccessToken) {
-        const auto tokens = currentTokens();
-        if (tokens && tokens->accessToken != *staleAccessToken &&
-            !accessTokenNeedsRefresh(tokens->accessToken, clock_.nowMs()))
+        const auto session = currentSession();
+        if (session && session->tokens.accessToken != *staleAccessToken &&
+            !accessTokenNeedsRefresh(session->tokens.accessToken, clock_.nowMs()))
           return;
       }
       flight = outcome.get_future().share();
@@ -204,20 +232,20 @@ void ApiClient::refreshTokensReplacing(const std::optional<SecureString>& staleA
 }
 
 void ApiClient::performRefresh() {
-  const auto tokens = currentTokens();
-  if (!tokens) throw ApiError("Not logged in", 401);
+  const auto session = currentSession();
+  if (!session) throw ApiError("Not logged in", 401);
   const DeviceInfo& device = deviceInfo();
-  HttpRequest request{
-      "POST", serverUrl() + std::string(TOKEN_PATH), {{"Content-Type", std::string(FORM_CONTENT_TYPE)}}, {}};
+  HttpRequest request{"POST", accountUrl(*session, TOKEN_PATH), {{"Content-Type", std::string(FORM_CONTENT_TYPE)}}, {}};
   for (auto& header : deviceHeaders()) request.headers.push_back(std::move(header));
-  request.body = formUrlEncode(
-      {{"grant_type", "refresh_token"}, {"client_id", device.clientName}, {"refresh_token", tokens->refreshToken}});
+  request.body = formUrlEncode({{"grant_type", "refresh_token"},
+                                {"client_id", device.clientName},
+                                {"refresh_token", session->tokens.refreshToken}});
 
   const HttpResponse response = http_.send(request);
   Json body = readResponseBody(response);
   if (!isSuccess(response.status)) {
     // Any refusal ends the session, whatever its status: the refresh token is no longer good.
-    if (const auto onAuthFailure = hooks().onAuthFailure) onAuthFailure();
+    if (const auto onAuthFailure = hooks().onAuthFailure) onAuthFailure(session->userId);
     std::string message = errorMessageFrom(body, "Session expired");
     throw ApiError(message, response.status, std::move(body));
   }
@@ -226,9 +254,9 @@ void ApiClient::performRefresh() {
   Tokens renewed;
   renewed.accessToken = SecureString(access->get_ref<const std::string&>());
   const Json* refresh = firstPresent(body, {"refresh_token"});
-  renewed.refreshToken =
-      refresh && refresh->is_string() ? SecureString(refresh->get_ref<const std::string&>()) : tokens->refreshToken;
-  if (const auto set = hooks().set) set(renewed);
+  renewed.refreshToken = refresh && refresh->is_string() ? SecureString(refresh->get_ref<const std::string&>())
+                                                         : session->tokens.refreshToken;
+  if (const auto set = hooks().set) set(session->userId, renewed);
 }
 
 PreloginResult ApiClient::prelogin(std::string_view email) {

@@ -20,15 +20,24 @@
 
 namespace zandrel {
 
+// The active account as its calls need it: its tokens and the server they were issued by. Tokens
+// go to that server only, never to the one the sign-in screens point at.
+struct AccountSession {
+  std::string userId;
+  std::string serverUrl;
+  Tokens tokens;
+};
+
 // The store's hooks into the active account's tokens; the client never reads storage for them.
 // They run on the calling worker thread and must not make authenticated calls themselves: a
 // renewal waits for them.
 struct TokenStore {
-  std::function<std::optional<Tokens>()> get;
-  // Replaces the active account's tokens and persists them; nothing when no account is active.
-  std::function<void(const Tokens&)> set;
-  // A renewal was refused: tell the user the session expired and log the account out.
-  std::function<void()> onAuthFailure;
+  std::function<std::optional<AccountSession>()> get;
+  // Replaces the tokens of the account `userId` (which may no longer be the active one) and
+  // persists them; nothing when that account is gone.
+  std::function<void(const std::string& userId, const Tokens&)> set;
+  // A renewal for `userId` was refused: tell the user the session expired and log it out.
+  std::function<void(const std::string& userId)> onAuthFailure;
 };
 
 struct RequestOptions {
@@ -67,17 +76,22 @@ class ApiClient {
 
   void setTokenStore(TokenStore tokenStore);
 
-  // Server address.
+  // The server of the sign-in and registration screens.
   std::string serverUrl() const;
   void setServerUrl(std::string_view text);
   bool hasBuiltInServer() const { return !builtInServerUrl_.empty(); }
   std::string webVaultUrl(const std::optional<std::string>& activeAccountServerUrl) const;
+  // The active account's server, for what belongs to the account but carries no token (icons,
+  // downloads, the server's version); the sign-in server while no account is active.
+  std::string accountServerUrl();
 
   const DeviceInfo& deviceInfo();
   HttpHeaders deviceHeaders();
 
   // Sends one call and returns its parsed answer (null for an empty body). A target starting
-  // with "http" is used as it is, anything else is appended to the server URL.
+  // with "http" is used as it is, anything else is appended to the server: the active account's
+  // for an authenticated call, the sign-in server otherwise. An authenticated call to an address
+  // outside the account's server is refused before anything is sent.
   Json request(std::string_view method, std::string_view target, RequestOptions options = {});
   // The same, returning the answer's text unparsed (for answers kept as they came).
   std::string requestText(std::string_view method, std::string_view target, RequestOptions options = {});
@@ -94,13 +108,15 @@ class ApiClient {
 
  private:
   HttpResponse send(std::string_view method, std::string_view target, const RequestOptions& options);
-  std::optional<Tokens> currentTokens();
+  std::optional<AccountSession> currentSession();
+  // The session of the account `userId`, refused as "Not logged in" when it is no longer active.
+  AccountSession sessionOf(const std::string& userId);
   TokenStore hooks();
   // Renews unless the tokens have changed since `staleAccessToken` was read and are still fresh:
   // then someone else's renewal already did the work.
   void refreshTokensReplacing(const std::optional<SecureString>& staleAccessToken);
   void performRefresh();
-  std::string absoluteUrl(std::string_view target) const;
+  std::string signInUrl(std::string_view target) const;
 
   HttpClient& http_;
   Storage& storage_;

@@ -20,19 +20,23 @@ namespace zandrel::test {
 
 class ApiHarness {
  public:
+  // The one account the harness holds tokens for; the tests never look at its id.
+  static constexpr const char* kUserId = "harness-account";
+
   explicit ApiHarness(DevServerOptions options = {})
       : server(options), storage(dir.path()), http(server.http()), client(http, storage, secrets, clock) {
     client.setServerUrl(server.baseUrl());
-    client.setTokenStore(TokenStore{[this] {
+    client.setTokenStore(TokenStore{[this]() -> std::optional<AccountSession> {
                                       std::lock_guard lock(mutex_);
-                                      return tokens_;
+                                      if (!tokens_) return std::nullopt;
+                                      return AccountSession{kUserId, server.baseUrl(), *tokens_};
                                     },
-                                    [this](const Tokens& renewed) {
+                                    [this](const std::string&, const Tokens& renewed) {
                                       std::lock_guard lock(mutex_);
                                       if (tokens_) tokens_ = renewed;
                                       ++tokenWrites;
                                     },
-                                    [this] {
+                                    [this](const std::string&) {
                                       std::lock_guard lock(mutex_);
                                       tokens_.reset();
                                       ++authFailures;

@@ -3,6 +3,7 @@
 #include "api/jwt.h"
 #include "crypto/enc_string.h"
 #include "crypto/encoding.h"
+#include "crypto/kdf_bounds.h"
 #include "crypto/rsa.h"
 #include "crypto/user_key.h"
 
@@ -23,21 +24,28 @@ std::optional<std::string> textField(const Json& body, std::initializer_list<std
   return value->get<std::string>();
 }
 
-// The response's KDF fields win over what prelogin reported.
-KdfConfig kdfFrom(const Json& response, const KdfConfig& prelogin) {
-  KdfConfig kdf;
-  kdf.kdf = intValue(firstPresent(response, {"Kdf"})).value_or(prelogin.kdf);
-  kdf.kdfIterations = intValue(firstPresent(response, {"KdfIterations"})).value_or(prelogin.kdfIterations);
-  kdf.kdfMemory = intValue(firstPresent(response, {"KdfMemory"}));
-  if (!kdf.kdfMemory) kdf.kdfMemory = prelogin.kdfMemory;
-  kdf.kdfParallelism = intValue(firstPresent(response, {"KdfParallelism"}));
-  if (!kdf.kdfParallelism) kdf.kdfParallelism = prelogin.kdfParallelism;
-  return kdf;
+// The settings the token answer reports, where it reports any, bounded like prelogin's. The record
+// keeps the settings the master key was derived with, which the unwrapped user key has just
+// proven right: a different report, lower or higher, could only make later unlocks derive another
+// key (or a cheaper one to guess), never the right one.
+void checkReportedKdf(const Json& response, const KdfConfig& derivedWith) {
+  KdfConfig reported;
+  reported.kdf = intValue(firstPresent(response, {"Kdf"})).value_or(derivedWith.kdf);
+  reported.kdfIterations = intValue(firstPresent(response, {"KdfIterations"})).value_or(derivedWith.kdfIterations);
+  reported.kdfMemory = intValue(firstPresent(response, {"KdfMemory"}));
+  if (!reported.kdfMemory) reported.kdfMemory = derivedWith.kdfMemory;
+  reported.kdfParallelism = intValue(firstPresent(response, {"KdfParallelism"}));
+  if (!reported.kdfParallelism) reported.kdfParallelism = derivedWith.kdfParallelism;
+  requireServerKdfInBounds(reported);
 }
 
 }  // namespace
 
-KdfConfig fetchKdfConfig(ApiClient& client, std::string_view email) { return client.prelogin(email).kdf; }
+KdfConfig fetchKdfConfig(ApiClient& client, std::string_view email) {
+  KdfConfig kdf = client.prelogin(email).kdf;
+  requireServerKdfInBounds(kdf);
+  return kdf;
+}
 
 PreparedLogin prepareLoginFor(ApiClient& client, std::string_view email, std::string_view password) {
   const std::string normalized = normalizeEmail(email);
@@ -55,6 +63,7 @@ LoginResult loginWithPassword(ApiClient& client, std::string_view serverUrl, std
   }
 
   const Json response = client.requestPasswordToken(normalized, prepared->serverHash, answer);
+  checkReportedKdf(response, prepared->kdf);
   const auto protectedUserKey = textField(response, {"Key", "key"});
   if (!protectedUserKey) throw std::runtime_error(std::string(NO_KEY_MESSAGE));
   SymmetricKey userKey = unwrapUserKey(*protectedUserKey, prepared->masterKey);
@@ -69,7 +78,7 @@ LoginResult loginWithPassword(ApiClient& client, std::string_view serverUrl, std
   account.userId = *userId;
   account.email = textField(claims, {"email"}).value_or(normalized);
   account.name = textField(claims, {"name"}).value_or("");
-  account.kdf = kdfFrom(response, prepared->kdf);
+  account.kdf = prepared->kdf;
   account.tokens =
       Tokens{SecureString(*accessToken), SecureString(textField(response, {"refresh_token"}).value_or(""))};
   account.protectedUserKey = *protectedUserKey;

@@ -11,7 +11,7 @@
 
 namespace zandrel::api {
 
-// The account's key-derivation settings, from prelogin.
+// The account's key-derivation settings, from prelogin; settings out of bounds are refused.
 KdfConfig fetchKdfConfig(ApiClient& client, std::string_view email);
 
 // Prelogin and the derivations of one login, for callers that keep them across a two-step retry.
@@ -24,6 +24,7 @@ struct LoginResult {
 
 // The password grant with its two-step handling (TwoFactorRequired, remembered tokens), then the
 // user key unwrapped and a new record built. Nothing is stored here but a remembered two-step token.
+// The record's KDF settings are those the key was derived with, whatever the token answer says.
 LoginResult loginWithPassword(ApiClient& client, std::string_view serverUrl, std::string_view email,
                               std::string_view password, const PreparedLogin* prepared,
                               const std::optional<TwoFactorAnswer>& answer);

@@ -3,7 +3,7 @@
 namespace zandrel::api {
 
 std::optional<std::string> serverVersion(ApiClient& client) {
-  const Json answer = client.request("GET", "/api/config", withoutAuth({}));
+  const Json answer = client.request("GET", client.accountServerUrl() + "/api/config", withoutAuth({}));
   const Json* version = firstPresent(answer, {"version"});
   if (!version || !version->is_string()) return std::nullopt;
   return version->get<std::string>();
@@ -11,7 +11,7 @@ std::optional<std::string> serverVersion(ApiClient& client) {
 
 Bytes downloadBytes(ApiClient& client, std::string_view urlOrPath, std::size_t maxBytes) {
   const std::string url =
-      urlOrPath.starts_with("http") ? std::string(urlOrPath) : client.serverUrl() + std::string(urlOrPath);
+      urlOrPath.starts_with("http") ? std::string(urlOrPath) : client.accountServerUrl() + std::string(urlOrPath);
   HttpResponse response = client.http().send(HttpRequest{"GET", url, {}, {}, maxBytes});
   if (response.status < 200 || response.status > 299)
     throw ApiError("Download failed (" + std::to_string(response.status) + ")", response.status);

@@ -9,11 +9,11 @@
 
 namespace zandrel::api {
 
-// The server's `version` text, none when the answer has none.
+// The active account's server: its `version` text, none when the answer has none.
 std::optional<std::string> serverVersion(ApiClient& client);
 
 // A GET with no headers at all (no bearer, no device headers): the URL is a signed link and must
-// not receive the account's token. A path is appended to the server URL. An answer longer than
+// not receive the account's token. A path is appended to the active account's server. An answer longer than
 // `maxBytes` is refused.
 Bytes downloadBytes(ApiClient& client, std::string_view urlOrPath, std::size_t maxBytes);
 

@@ -8,4 +8,8 @@ namespace zandrel {
 // without a scheme.
 std::string normalizeServerUrl(std::string_view text);
 
+// True for an http:// address of anything but this machine (localhost, 127.0.0.0/8, ::1): what
+// travels there, the server hash and the tokens included, can be read and changed on the way.
+bool isInsecureServerAddress(std::string_view url);
+
 }  // namespace zandrel

@@ -26,6 +26,27 @@ TEST(NormalizeServerUrl, TrimsAndAddsAScheme) {
   for (const auto& [typed, normalized] : cases) EXPECT_EQ(normalizeServerUrl(typed), normalized) << typed;
 }
 
+TEST(ServerUrl, PlainHttpIsInsecureExceptOnThisMachine) {
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {"http://vault.example.org", true},
+      {"HTTP://Vault.Example.org:8080/base", true},
+      {"http://192.168.1.20", true},
+      {"http://127.0.0.1.evil.example", true},
+      {"http://localhost.evil.example", true},
+      {"http://user@10.0.0.1:80", true},
+      {"http://[2001:db8::1]:8080", true},
+      {"https://vault.example.org", false},
+      {"vault.example.org", false},  // becomes https://
+      {"", false},
+      {"http://localhost:8080", false},
+      {"http://LOCALHOST", false},
+      {"http://127.0.0.1:4000/", false},
+      {"http://127.8.9.10", false},
+      {"http://[::1]:8080", false},
+  };
+  for (const auto& [url, insecure] : cases) EXPECT_EQ(isInsecureServerAddress(url), insecure) << url;
+}
+
 TEST(ErrorMessageFrom, LooksInTheDocumentedOrder) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {R"({"message":"plain","validationErrors":{"Email":["first"],"Name":["second"]}})", "first"},

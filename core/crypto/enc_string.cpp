@@ -128,6 +128,9 @@ std::string EncString::toString() const {
 }
 
 EncString encryptBytes(ByteView plaintext, const SymmetricKey& key) {
+  // A value without a MAC can be altered unnoticed. Keys without a MAC half come only from old
+  // wrappings or from a server's answer, and whatever a server sends must not make us write one.
+  if (!key.hasMac()) throw std::invalid_argument(std::string(kNoMacKeyMessage));
   EncString value;
   value.encType = key.encType();
   value.iv = randomBytes(kIvSize);

@@ -36,6 +36,10 @@ struct EncString {
   std::string toString() const;
 };
 
+inline constexpr std::string_view kNoMacKeyMessage = "A key without an authentication half cannot encrypt";
+
+// Always type 2: a 32-byte key, which has no MAC half, is refused with std::invalid_argument
+// (kNoMacKeyMessage). Type-0 values are only ever read.
 EncString encryptBytes(ByteView plaintext, const SymmetricKey& key);
 std::string encryptText(std::string_view text, const SymmetricKey& key);
 // None when the text is empty or absent: blank fields travel as null.

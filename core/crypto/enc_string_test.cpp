@@ -9,6 +9,7 @@
 #include "crypto/digest.h"
 #include "crypto/encoding.h"
 #include "testsupport/error_text.h"
+#include "testsupport/unauthenticated_value.h"
 
 namespace zandrel {
 namespace {
@@ -102,11 +103,12 @@ TEST(EncString, EncryptTextRoundTripsWithFreshIvs) {
   EXPECT_EQ(parsed.mac->size(), 32u);
 }
 
-TEST(EncString, AShortKeyMakesType0) {
-  const EncString value = encryptBytes(bytesOf("abc"), kShortKey);
-  EXPECT_EQ(value.encType, 0);
-  EXPECT_FALSE(value.mac.has_value());
-  EXPECT_EQ(decryptBytes(value, kShortKey), bytesOf("abc"));
+TEST(EncString, AKeyWithoutMacHalfNeverEncrypts) {
+  EXPECT_EQ(errorOf([] { encryptBytes(bytesOf("abc"), kShortKey); }), kNoMacKeyMessage);
+  EXPECT_EQ(errorOf([] { encryptText("abc", kShortKey); }), kNoMacKeyMessage);
+  EXPECT_EQ(errorOf([] { encryptFile(bytesOf("abc"), kShortKey); }), kNoMacKeyMessage);
+  // What such a key once made is still read.
+  EXPECT_EQ(decryptBytes(test::unauthenticatedValue(bytesOf("abc"), kShortKey.key()), kShortKey), bytesOf("abc"));
 }
 
 TEST(EncString, DecryptionFailureCases) {
@@ -194,10 +196,10 @@ TEST(EncFile, RoundTripsInTheBinaryForm) {
   EXPECT_EQ(file[0], 2);
   EXPECT_EQ(decryptFile(file, kKey), plaintext);
 
-  const Bytes shortFile = encryptFile(plaintext, kShortKey);
-  ASSERT_EQ(shortFile.size(), 1 + 16 + 16u);
-  EXPECT_EQ(shortFile[0], 0);
+  const EncString old = test::unauthenticatedValue(plaintext, kShortKey.key());
+  const Bytes shortFile = concatBytes(Bytes{0}, *old.iv, old.data);
   EXPECT_EQ(decryptFile(shortFile, kShortKey), plaintext);
+  EXPECT_EQ(errorOf([&] { decryptFile(shortFile, kKey); }), "MAC missing");
 }
 
 TEST(EncFile, FailureCases) {
@@ -225,7 +227,6 @@ TEST(EncFile, FailureCases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(errorOf([&] { decryptFile(c.bytes, kKey); }), c.error);
   }
-  EXPECT_EQ(errorOf([&] { decryptFile(encryptFile(bytesOf("x"), kShortKey), kKey); }), "MAC missing");
 }
 
 }  // namespace

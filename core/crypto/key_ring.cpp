@@ -1,6 +1,7 @@
 #include "crypto/key_ring.h"
 
 #include <iostream>
+#include <stdexcept>
 
 #include "crypto/enc_string.h"
 
@@ -12,6 +13,14 @@ void reportFailure(std::string_view what, std::string_view id, const std::except
   std::cerr << what;
   if (!id.empty()) std::cerr << ' ' << id;
   std::cerr << ": " << error.what() << '\n';
+}
+
+// Organisation keys are always 64 bytes. Any other length comes from a damaged or hostile answer;
+// a 32-byte one would even have us encrypt the organisation's items without a MAC.
+SymmetricKey organizationKeyOf(const Bytes& material) {
+  if (material.size() != 64)
+    throw std::invalid_argument("An organization key must be 64 bytes, not " + std::to_string(material.size()));
+  return SymmetricKey(material);
 }
 
 }  // namespace
@@ -36,7 +45,7 @@ KeyRing buildKeyRing(const SymmetricKey& userKey, std::optional<std::string_view
   for (const auto& entry : organizationKeys) {
     if (entry.wrappedKey.empty()) continue;
     try {
-      ring.orgKeys.insert_or_assign(entry.organizationId, SymmetricKey(rsaDecrypt(entry.wrappedKey, *privateKey)));
+      ring.orgKeys.insert_or_assign(entry.organizationId, organizationKeyOf(rsaDecrypt(entry.wrappedKey, *privateKey)));
     } catch (const std::exception& error) {
       reportFailure("Could not decrypt organization key", entry.organizationId, error);
     }

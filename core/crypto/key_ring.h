@@ -31,7 +31,7 @@ std::optional<Bytes> decryptPrivateKey(std::optional<std::string_view> encrypted
 
 // `encryptedPrivateKey` is the sync answer's profile private key when there is one, else the
 // stored one. Without a private key there are no organisation keys; an organisation key that
-// cannot be unwrapped is reported on stderr and skipped.
+// cannot be unwrapped, or is not 64 bytes long, is reported on stderr and skipped.
 KeyRing buildKeyRing(const SymmetricKey& userKey, std::optional<std::string_view> encryptedPrivateKey,
                      const std::vector<WrappedOrganizationKey>& organizationKeys);
 

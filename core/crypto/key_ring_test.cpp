@@ -48,6 +48,7 @@ TEST_F(KeyRingTest, UnwrapsEachOrganisationKeyAndSkipsTheBadOnes) {
       {"org-a", rsaEncrypt(orgA.key(), pair().publicKey)},
       {"org-bad", rsaEncrypt(orgA.key(), generateRsaKeyPair().publicKey)},
       {"org-short", rsaEncrypt(Bytes(16, 1), pair().publicKey)},
+      {"org-no-mac-half", rsaEncrypt(Bytes(32, 1), pair().publicKey)},
       {"org-nokey", ""},
       {"org-b", rsaEncrypt(orgB.key(), pair().publicKey)},
   };
@@ -61,7 +62,8 @@ TEST_F(KeyRingTest, UnwrapsEachOrganisationKeyAndSkipsTheBadOnes) {
   EXPECT_EQ(ring.orgKeys.at("org-b").key(), orgB.key());
   EXPECT_EQ(diagnostics,
             "Could not decrypt organization key org-bad: RSA decryption failed\n"
-            "Could not decrypt organization key org-short: Unsupported key length 16\n");
+            "Could not decrypt organization key org-short: An organization key must be 64 bytes, not 16\n"
+            "Could not decrypt organization key org-no-mac-half: An organization key must be 64 bytes, not 32\n");
 }
 
 TEST_F(KeyRingTest, WithoutAPrivateKeyThereAreNoOrganisationKeys) {

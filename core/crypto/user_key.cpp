@@ -7,12 +7,23 @@
 
 namespace zandrel {
 
+namespace {
+
+// Everything new is encrypted under the user key, so it must have a MAC half: a 32-byte user key
+// would have us write values anyone holding them could alter.
+SymmetricKey userKeyOf(const Bytes& material) {
+  if (material.size() == 32) throw CryptoError("A user key must be 64 bytes, not 32");
+  return SymmetricKey(material);
+}
+
+}  // namespace
+
 SymmetricKey unwrapUserKey(std::string_view protectedUserKey, ByteView masterKey) {
   const EncString value = EncString::parse(protectedUserKey);
   if (value.encType == static_cast<int>(EncType::AesCbc256)) {
-    return SymmetricKey(decryptBytes(value, SymmetricKey(masterKey)));
+    return userKeyOf(decryptBytes(value, SymmetricKey(masterKey)));
   }
-  return SymmetricKey(decryptBytes(value, stretchKey(masterKey)));
+  return userKeyOf(decryptBytes(value, stretchKey(masterKey)));
 }
 
 std::string wrapUserKey(const SymmetricKey& userKey, ByteView masterKey) {

@@ -11,7 +11,7 @@
 namespace zandrel {
 
 // A type-0 value (the oldest form) is decrypted with the raw 32-byte master key, any other with
-// the stretched master key. Errors pass up unchanged.
+// the stretched master key. Errors pass up unchanged; a key of any length but 64 bytes is refused.
 SymmetricKey unwrapUserKey(std::string_view protectedUserKey, ByteView masterKey);
 // Always type 2, under the stretched master key.
 std::string wrapUserKey(const SymmetricKey& userKey, ByteView masterKey);

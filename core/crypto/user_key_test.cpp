@@ -7,6 +7,7 @@
 #include "crypto/master_key.h"
 #include "testsupport/cheap_kdf.h"
 #include "testsupport/error_text.h"
+#include "testsupport/unauthenticated_value.h"
 
 namespace zandrel {
 namespace {
@@ -35,7 +36,7 @@ TEST(UserKey, WrapsAsType2UnderTheStretchedMasterKey) {
 
 TEST(UserKey, Type0IsUnwrappedWithTheRawMasterKey) {
   const Account account;
-  const std::string oldForm = encryptBytes(account.userKey.key(), SymmetricKey(account.masterKey)).toString();
+  const std::string oldForm = test::unauthenticatedValue(account.userKey.key(), account.masterKey).toString();
   ASSERT_EQ(oldForm.rfind("0.", 0), 0u);
   EXPECT_EQ(unwrapUserKey(oldForm, account.masterKey).key(), account.userKey.key());
 }
@@ -48,6 +49,11 @@ TEST(UserKey, UnwrapErrorsPassUp) {
   // A wrapped value of the wrong size is not a key.
   const std::string notAKey = encryptBytes(Bytes(48, 1), stretchKey(account.masterKey)).toString();
   EXPECT_EQ(errorOf([&] { unwrapUserKey(notAKey, account.masterKey); }), "Unsupported key length 48");
+  // Nor is a key without a MAC half, in either form: everything new would be written without one.
+  const std::string shortKey = encryptBytes(Bytes(32, 1), stretchKey(account.masterKey)).toString();
+  const std::string oldShortKey = test::unauthenticatedValue(Bytes(32, 1), account.masterKey).toString();
+  EXPECT_EQ(errorOf([&] { unwrapUserKey(shortKey, account.masterKey); }), "A user key must be 64 bytes, not 32");
+  EXPECT_EQ(errorOf([&] { unwrapUserKey(oldShortKey, account.masterKey); }), "A user key must be 64 bytes, not 32");
 }
 
 TEST(UnlockUserKey, GivesTheKeyAndTheLocalHash) {

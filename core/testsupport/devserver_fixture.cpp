@@ -89,4 +89,13 @@ void DevServer::setPwnedCounts(const nlohmann::json& counts) {
   control("POST", "pwned", &body);
 }
 
+nlohmann::json DevServer::credentials() { return control("GET", "credentials", nullptr); }
+
+void DevServer::reportKdf(const std::string& email, const std::string& answer, const nlohmann::json& settings) {
+  nlohmann::json body = settings;
+  body["email"] = email;
+  body["answer"] = answer;
+  control("POST", "reported-kdf", &body);
+}
+
 }  // namespace zandrel::test

@@ -39,6 +39,12 @@ class DevServer {
   // Shifts the server's clock, e.g. past an access token's expiry.
   void setClockOffset(double seconds);
   void setPwnedCounts(const nlohmann::json& counts);
+  // Every bearer token and refresh token this server has received since it started or was reset:
+  // {"bearerTokens": [...], "refreshTokens": [...]}.
+  nlohmann::json credentials();
+  // Makes `answer` ("prelogin" or "token") report these key-derivation settings for `email`,
+  // whatever they are: {"kdf", "kdfIterations", "kdfMemory", "kdfParallelism"}.
+  void reportKdf(const std::string& email, const std::string& answer, const nlohmann::json& settings);
 
  private:
   nlohmann::json control(const std::string& method, const std::string& path, const nlohmann::json* body);

@@ -108,6 +108,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self._write(response)
 
     def _answer(self, request, services):
+        services.witness.saw_bearer(request.header("Authorization"))
         try:
             fault = services.faults.take(request.method, request.path, request.path_with_query) \
                 if not request.path.startswith("/__test/") else None

@@ -24,6 +24,14 @@ def prelogin(request):
     if user is None:
         # Unknown addresses get the defaults, so the answer does not tell who has an account.
         return dict(DEFAULT_KDF)
+    return _reported_kdf(request.services, user, "prelogin")
+
+
+def _reported_kdf(services, user, answer):
+    """The account's settings, or those a test told the server to report in this answer."""
+    reported = services.witness.reported_kdf(user["email"], answer)
+    if reported is not None:
+        return reported
     return {"kdf": user["kdf"], "kdfIterations": user["kdf_iterations"],
             "kdfMemory": user["kdf_memory"], "kdfParallelism": user["kdf_parallelism"]}
 
@@ -156,10 +164,11 @@ def _second_factor(db, clock, user, form, device_identifier):
 
 def _login_answer(services, db, user, device_identifier, remember_token):
     answer = _token_answer(services, db, user, device_identifier)
+    kdf = _reported_kdf(services, user, "token")
     answer.update({
-        "Key": user["key"], "PrivateKey": user["private_key"], "Kdf": user["kdf"],
-        "KdfIterations": user["kdf_iterations"], "KdfMemory": user["kdf_memory"],
-        "KdfParallelism": user["kdf_parallelism"], "ResetMasterPassword": False,
+        "Key": user["key"], "PrivateKey": user["private_key"], "Kdf": kdf["kdf"],
+        "KdfIterations": kdf["kdfIterations"], "KdfMemory": kdf["kdfMemory"],
+        "KdfParallelism": kdf["kdfParallelism"], "ResetMasterPassword": False,
         "ForcePasswordReset": False,
         "MasterPasswordPolicy": {"Object": "masterPasswordPolicy"},
         "UserDecryptionOptions": {"HasMasterPassword": True, "Object": "userDecryptionOptions"},
@@ -194,6 +203,7 @@ def _refresh_grant(request, form):
     refresh_token = _required(form, "refresh_token")
     with services.store.transaction() as db:
         redeemed = services.tokens.redeem_refresh_token(db, refresh_token)
+        services.witness.saw_refresh_token(refresh_token, redeemed[0] if redeemed else None)
         user = users.by_id(db, redeemed[0]) if redeemed else None
         if user is None:
             # The identity host names no reason for a refused refresh.

@@ -9,6 +9,7 @@ from .files import FileStore
 from .router import Router
 from .storage import Storage
 from .tokens import TokenService
+from .witness import NoWitness, Witness
 
 
 class Services:
@@ -20,6 +21,7 @@ class Services:
         self.tokens = TokenService(self.store, self.clock, token_lifetime)
         self.files = FileStore(data_dir)
         self.faults = FaultList()
+        self.witness = Witness() if test_control_enabled else NoWitness()
         self.base_url = ""
         self.router = Router()
         for module in (identity, two_factor, accounts, sync, ciphers, attachments, folders, sends,

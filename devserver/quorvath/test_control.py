@@ -25,6 +25,7 @@ def reset(request):
     services.files.forget_everything()
     services.tokens.forget_secret()
     services.faults.clear()
+    services.witness.clear()
     services.clock.set_offset(0)
     return {"ok": True}
 
@@ -115,6 +116,24 @@ def set_pwned(request):
     return {"ok": True}
 
 
+def credentials(request):
+    return request.services.witness.credentials()
+
+
+def report_kdf(request):
+    """Makes prelogin or the password grant report these settings for an account, whatever
+    they are; the account's own settings, key and password stay as they were."""
+    body = request.body()
+    email = users.normalize_email(body.str("email", required=True))
+    answer = body.str("answer", required=True)
+    if answer not in ("prelogin", "token"):
+        raise invalid("Answer", "The answer must be prelogin or token.")
+    settings = {name: body.raw(name) for name in
+                ("kdf", "kdfIterations", "kdfMemory", "kdfParallelism")}
+    request.services.witness.report_kdf(email, answer, settings)
+    return {"ok": True}
+
+
 def register_routes(router):
     router.add("POST", "/__test/reset", reset, auth=False)
     router.add("POST", "/__test/two-factor", set_two_factor, auth=False)
@@ -123,3 +142,5 @@ def register_routes(router):
     router.add("DELETE", "/__test/faults", clear_faults, auth=False)
     router.add("POST", "/__test/clock", set_clock, auth=False)
     router.add("POST", "/__test/pwned", set_pwned, auth=False)
+    router.add("GET", "/__test/credentials", credentials, auth=False)
+    router.add("POST", "/__test/reported-kdf", report_kdf, auth=False)

@@ -133,3 +133,39 @@ class TokenLifetimeTest(ServerTestCase):
         self.assertStatus(self.client.refresh_grant(tokens["refresh_token"]), 400)
         self.assertStatus(self.client.password_grant("erin@example.com"), 400)
         self.assertStatus(self.client.password_grant("erin@example.com", "bmV3"), 200)
+
+
+class TestControlWitnessTest(ServerTestCase):
+    def test_reported_kdf_replaces_only_the_chosen_answer(self):
+        self.client.register("kdf@example.com")
+        hostile = {"kdf": 1, "kdfIterations": 1, "kdfMemory": 1, "kdfParallelism": 64}
+        self.assertStatus(self.client.post("/__test/reported-kdf",
+                                           {"email": "KDF@example.com", "answer": "prelogin",
+                                            **hostile}), 200)
+        prelogin = self.client.post("/identity/accounts/prelogin", {"email": "kdf@example.com"})
+        self.assertEqual(prelogin.json, hostile)
+        grant = self.assertStatus(self.client.password_grant("kdf@example.com"), 200).json
+        self.assertEqual((grant["Kdf"], grant["KdfIterations"]), (0, 600000))
+
+        self.client.post("/__test/reported-kdf", {"email": "kdf@example.com", "answer": "token",
+                                                  "kdfIterations": 5})
+        grant = self.assertStatus(self.client.password_grant("kdf@example.com"), 200).json
+        self.assertEqual((grant["Kdf"], grant["KdfIterations"], grant["KdfMemory"]),
+                         (None, 5, None))
+        self.assertEqual(grant["Key"], ENC)
+
+    def test_credentials_lists_every_bearer_and_refresh_token_received(self):
+        answer = self.client.account("seen@example.com")
+        self.client.sync(answer["access_token"])
+        self.client.get("/api/config", token="not-even-valid")
+        self.assertStatus(self.client.refresh_grant(answer["refresh_token"]), 200)
+        user_id = claims_of(answer["access_token"])["sub"]
+        self.client.refresh_grant(answer["refresh_token"])  # used up by now
+        seen = self.client.get("/__test/credentials").json
+        refresh = answer["refresh_token"]
+        self.assertEqual(seen["bearerTokens"], [answer["access_token"], "not-even-valid"])
+        self.assertEqual(seen["refreshTokens"], [{"token": refresh, "userId": user_id},
+                                                 {"token": refresh, "userId": None}])
+        self.client.post("/__test/reset")
+        self.assertEqual(self.client.get("/__test/credentials").json,
+                         {"bearerTokens": [], "refreshTokens": []})

@@ -22,7 +22,7 @@ void registerItemQueries(CommandTable& table, AppCore& core) {
     if (!item) return json(nullptr);
     json display = itemDisplayJson(vault->vault(), *item);
     const auto website = launchableUri(*item);
-    const auto icon = website ? iconUrl(core.api().serverUrl(), *website) : std::nullopt;
+    const auto icon = website ? iconUrl(core.api().accountServerUrl(), *website) : std::nullopt;
     display["iconUrl"] = icon ? json(*icon) : json(nullptr);
     return display;
   });

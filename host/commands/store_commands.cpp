@@ -6,6 +6,7 @@
 #include "accounts/page_state.h"
 #include "accounts/two_factor_methods.h"
 #include "api/client_constants.h"
+#include "api/server_url.h"
 #include "commands/host_commands.h"
 #include "generators/password_strength.h"
 
@@ -17,6 +18,7 @@ using nlohmann::json;
 // Fields the page shows that are not store fields but follow from them.
 json derivedFields(AppCore& core) {
   return {{"serverUrl", core.api().serverUrl()},
+          {"serverUrlInsecure", isInsecureServerAddress(core.api().serverUrl())},
           {"hasBuiltInServer", core.api().hasBuiltInServer()},
           {"canUnlockWithPin", core.pins().canUnlockWithPin()},
           {"rememberedEmail", core.local().rememberedEmail() ? json(*core.local().rememberedEmail()) : json(nullptr)},
@@ -108,8 +110,10 @@ void registerSignInCommands(CommandTable& table, AppCore& core, HostEvents& even
             [&core](const json& args) { core.signIn().requestPasswordHint(textArg(args, "email")); });
   table.addOnWorker("set_server_url", {required("url", ArgType::String)}, [&core, &events](const json& args) {
     core.api().setServerUrl(textArg(args, "url"));
-    emitFields(events, {{"serverUrl", core.api().serverUrl()}});
-    return json{{"serverUrl", core.api().serverUrl()}};
+    const std::string url = core.api().serverUrl();
+    json fields{{"serverUrl", url}, {"serverUrlInsecure", isInsecureServerAddress(url)}};
+    emitFields(events, fields);
+    return fields;
   });
   addAction(table, "set_remembered_email", {optional("email", ArgType::String)}, [&core, &events](const json& args) {
     auto email = optionalTextArg(args, "email");

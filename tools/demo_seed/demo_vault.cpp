@@ -41,7 +41,7 @@ constexpr std::string_view kSend = "Welcome note";
 // The server refuses larger imports; smaller batches also keep each request body modest.
 constexpr std::size_t kImportBatch = 500;
 
-KdfConfig fastKdf() { return KdfConfig{static_cast<int>(KdfType::Argon2id), 2, 15, 1}; }
+KdfConfig fastKdf() { return KdfConfig{static_cast<int>(KdfType::Argon2id), 2, 16, 1}; }
 
 // Where the items go, by name.
 struct Places {

@@ -13,7 +13,7 @@ struct SeedOptions {
   std::string serverUrl;
   std::string email;
   std::string password;
-  bool fastKdf = false;  // Argon2id with 2 passes over 15 MiB in 1 lane, for quick tests
+  bool fastKdf = false;  // Argon2id with 2 passes over 16 MiB in 1 lane, for quick tests
   int extraLogins = 0;   // generated logins imported in bulk, for large-vault measurements
 };
 

@@ -1,7 +1,7 @@
 import { cleanup, fireEvent, render, screen, waitFor } from '@testing-library/preact';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
-import { hasBuiltInServer, serverUrl } from '../store/store_mirror';
+import { hasBuiltInServer, serverUrl, serverUrlInsecure } from '../store/store_mirror';
 import { type FakeHost, installFakeHost } from '../testing/fake_host';
 import { ServerUrlButton } from './ServerUrlButton';
 
@@ -11,7 +11,13 @@ describe('ServerUrlButton', () => {
   beforeEach(() => {
     hasBuiltInServer.value = false;
     serverUrl.value = '';
-    host = installFakeHost({ set_server_url: () => ({ serverUrl: 'https://vault.example.org' }) });
+    serverUrlInsecure.value = false;
+    host = installFakeHost({
+      set_server_url: (args) =>
+        String(args.url).startsWith('http://')
+          ? { serverUrl: 'http://vault.example.org', serverUrlInsecure: true }
+          : { serverUrl: 'https://vault.example.org', serverUrlInsecure: false },
+    });
   });
   afterEach(() => {
     cleanup();
@@ -31,6 +37,20 @@ describe('ServerUrlButton', () => {
     await waitFor(() => expect(screen.queryByText('Self-hosted server')).toBeNull());
     expect(host.callsOf('set_server_url')).toEqual([{ url: 'vault.example.org/' }]);
     expect(screen.getByText('vault.example.org')).toBeTruthy();
+  });
+
+  it('warns while the core finds the saved address insecure', async () => {
+    render(<ServerUrlButton />);
+    expect(screen.queryByText(/starts with http:\/\//)).toBeNull();
+    fireEvent.click(screen.getByText('Set your server URL'));
+    fireEvent.input(screen.getByLabelText('Server URL'), { target: { value: 'http://vault.example.org' } });
+    fireEvent.click(screen.getByText('Save'));
+    await waitFor(() => expect(screen.getByText(/starts with http:\/\//)).toBeTruthy());
+
+    fireEvent.click(screen.getByText('vault.example.org'));
+    fireEvent.input(screen.getByLabelText('Server URL'), { target: { value: 'vault.example.org' } });
+    fireEvent.click(screen.getByText('Save'));
+    await waitFor(() => expect(screen.queryByText(/starts with http:\/\//)).toBeNull());
   });
 
   it('is inert with a built-in server', () => {

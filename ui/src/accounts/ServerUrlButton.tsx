@@ -5,8 +5,8 @@ import { invoke } from '../bridge/invoke';
 import { failureText } from '../bridge/store_commands';
 import { Button } from '../components/Button';
 import { Dialog } from '../components/Dialog';
-import { TextField } from '../components/fields';
-import { hasBuiltInServer, serverUrl } from '../store/store_mirror';
+import { Banner, TextField } from '../components/fields';
+import { hasBuiltInServer, serverUrl, serverUrlInsecure } from '../store/store_mirror';
 import { serverHost } from './server_host';
 
 export function ServerUrlButton() {
@@ -24,12 +24,22 @@ export function ServerUrlButton() {
     <span class="server-url-missing">Set your server URL</span>
   );
 
+  const warning = current && serverUrlInsecure.value && (
+    <Banner tone="warning">
+      This server address starts with http:// and leads to another machine: anyone on the way can read and change what
+      is sent, your vault included. Use an https:// address.
+    </Banner>
+  );
+
   if (!editable) {
     return (
-      <p class="server-url-line">
-        <Server size={16} aria-hidden="true" />
-        {line}
-      </p>
+      <>
+        <p class="server-url-line">
+          <Server size={16} aria-hidden="true" />
+          {line}
+        </p>
+        {warning}
+      </>
     );
   }
 
@@ -46,6 +56,7 @@ export function ServerUrlButton() {
       const answer = await invoke('set_server_url', { url: field });
       setField(answer.serverUrl);
       serverUrl.value = answer.serverUrl;
+      serverUrlInsecure.value = answer.serverUrlInsecure;
       setOpen(false);
     } catch (failure) {
       setError(failureText(failure, 'Could not save the server URL'));
@@ -59,6 +70,7 @@ export function ServerUrlButton() {
         {line}
         <Pencil size={14} aria-hidden="true" />
       </button>
+      {warning}
       <Dialog
         open={open}
         onClose={() => setOpen(false)}

@@ -48,7 +48,7 @@ declare module './commands' {
       result: unknown;
     };
     password_hint: { args: { email: string }; result: unknown };
-    set_server_url: { args: { url: string }; result: { serverUrl: string } };
+    set_server_url: { args: { url: string }; result: { serverUrl: string; serverUrlInsecure: boolean } };
     set_remembered_email: { args: { email: string | null }; result: unknown };
     unlock_with_password: { args: { password: string }; result: unknown };
     unlock_with_pin: { args: { pin: string }; result: unknown };

@@ -40,6 +40,8 @@ export interface StoreFields {
   addingAccount: boolean;
   toasts: ToastRecord[];
   serverUrl: string;
+  // The core's verdict on `serverUrl`: plain http:// to another machine.
+  serverUrlInsecure: boolean;
   hasBuiltInServer: boolean;
   canUnlockWithPin: boolean;
   rememberedEmail: string | null;

@@ -14,6 +14,7 @@ export const accounts = signal<StoreFields['accounts']>([]);
 export const addingAccount = signal(false);
 export const toasts = signal<StoreFields['toasts']>([]);
 export const serverUrl = signal('');
+export const serverUrlInsecure = signal(false);
 export const hasBuiltInServer = signal(false);
 export const canUnlockWithPin = signal(false);
 export const rememberedEmail = signal<string | null>(null);
@@ -31,6 +32,7 @@ const mirrors: { [K in keyof StoreFields]: { value: StoreFields[K] } } = {
   addingAccount,
   toasts,
   serverUrl,
+  serverUrlInsecure,
   hasBuiltInServer,
   canUnlockWithPin,
   rememberedEmail,
