@@ -92,8 +92,9 @@ std::optional<std::string> toAsciiHost(std::string_view host) {
   return ascii;
 }
 
-// The host of an address, or none when the address cannot be parsed.
-std::optional<std::string> hostOf(std::string_view website) {
+}  // namespace
+
+std::optional<std::string> websiteHost(std::string_view website) {
   std::string address(trimControlAndSpace(website));
   if (address.find("://") == std::string::npos) address = "https://" + address;
   const std::size_t schemeEnd = address.find("://");
@@ -113,8 +114,6 @@ std::optional<std::string> hostOf(std::string_view website) {
   if (authority.empty()) return std::nullopt;
   return toAsciiHost(authority);
 }
-
-}  // namespace
 
 const CipherTypeLabels* cipherTypeLabels(CipherType type) {
   auto found = std::find_if(kCipherTypeLabels.begin(), kCipherTypeLabels.end(),
@@ -162,7 +161,7 @@ std::string launchTarget(std::string_view uri) {
 }
 
 std::optional<std::string> iconUrl(std::string_view serverUrl, std::string_view website) {
-  auto host = hostOf(website);
+  auto host = websiteHost(website);
   if (!host || host->find('.') == std::string::npos) return std::nullopt;
   while (serverUrl.ends_with('/')) serverUrl.remove_suffix(1);
   return std::string(serverUrl) + "/icons/" + *host + "/icon.png";

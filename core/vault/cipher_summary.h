@@ -42,6 +42,10 @@ std::optional<std::string> launchableUri(const CipherView& item);
 // a text without a scheme.
 std::string launchTarget(std::string_view uri);
 
+// The host name of a website, read as a URL ("https://" put in front of a text without "://"),
+// in its ASCII form; none when the text does not read as an address with a host.
+std::optional<std::string> websiteHost(std::string_view website);
+
 // The server's icon address for a website: none when the address cannot be parsed or its host
 // name has no dot.
 std::optional<std::string> iconUrl(std::string_view serverUrl, std::string_view website);
