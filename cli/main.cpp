@@ -8,6 +8,7 @@
 #include "commands.h"
 #include "item_commands.h"
 #include "platform/process_hardening.h"
+#include "transfer_commands.h"
 #include "vault_commands.h"
 
 namespace zandrel::cli {
@@ -62,6 +63,17 @@ constexpr std::array kCommands = {
     Command{"delete", "delete ID [--permanent]               move the item to the trash, or delete it for good",
             runDelete},
     Command{"restore", "restore ID                            bring the item back from the trash", runRestore},
+    Command{"export",
+            "export --format json|csv|encrypted_json [--password-protected] [--output FILE] [--force]\n"
+            "                                        the vault to a file (default: its usual name here); asks\n"
+            "                                        for the master password, and the file password when protected",
+            runExport},
+    Command{"import",
+            "import --format FORMAT FILE [--folder NAME] [--yes]\n"
+            "                                        new items from a file (FORMAT: quorvathjson, quorvathcsv,\n"
+            "                                        chromecsv, firefoxcsv, genericcsv), all into folder NAME if\n"
+            "                                        given; asks before it uploads unless --yes",
+            runImport},
 };
 
 void printUsage(std::ostream& stream) {
@@ -73,7 +85,8 @@ void printUsage(std::ostream& stream) {
             "options of the account and vault commands:\n"
             "  --data-dir DIR   where the signed-in state is kept (default: the application's)\n"
             "  the master password, when asked for on stdin, is its first line; create and edit read the\n"
-            "  item after it\n";
+            "  item after it, export the file password, import the file password (when the file needs\n"
+            "  one) and then the answer to its question\n";
 }
 
 const Command* findCommand(std::string_view name) {

@@ -47,4 +47,12 @@ bool Session::unlock() {
   return true;
 }
 
+SecureString Session::unlockAskingMasterPassword() {
+  requireAccount();
+  store().tryAutoUnlock();
+  SecureString password = readSecret("Master password: ");
+  if (store().snapshot().status != status::Unlocked) store().unlockWithPassword(password);
+  return password;
+}
+
 }  // namespace zandrel::cli

@@ -31,6 +31,9 @@ class Session {
   // timeout is "Never", else with the master password read from the user. Returns whether the
   // master password was given.
   bool unlock();
+  // Always asks for the master password, as an export does even when the vault opens by itself,
+  // and opens the vault with it when needed; gives the password for the core to check.
+  SecureString unlockAskingMasterPassword();
 
  private:
   SystemClock clock_;

@@ -15,6 +15,8 @@ AppCore::AppCore(const AppCoreOptions& options, AppCoreServices services)
       clipboard_(store_, services.clipboard),
       vaultStore_(store_, sync_),
       vaultActions_(vaultStore_),
+      transferStore_(store_, sync_),
+      transfer_(transferStore_),
       signIn_(store_, sync_),
       exposedPasswords_(services.http, options.pwnedUrl.value_or(std::string(kDefaultPwnedUrl))) {
   if (options.serverUrl && !api_.hasBuiltInServer()) api_.setServerUrl(*options.serverUrl);

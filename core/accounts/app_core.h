@@ -9,6 +9,7 @@
 #include <string>
 
 #include "accounts/app_store.h"
+#include "accounts/app_transfer_store.h"
 #include "accounts/app_vault_store.h"
 #include "accounts/clipboard_copy.h"
 #include "accounts/generator_history_actions.h"
@@ -25,6 +26,7 @@
 #include "platform/scheduler.h"
 #include "platform/secret_store.h"
 #include "platform/sqlite_storage.h"
+#include "transfer/vault_transfer.h"
 #include "vault/vault_actions.h"
 
 namespace zandrel {
@@ -62,6 +64,7 @@ class AppCore {
   ClipboardCopy& clipboard() { return clipboard_; }
   VaultStore& vaultStore() { return vaultStore_; }
   VaultActions& vaultActions() { return vaultActions_; }
+  VaultTransfer& transfer() { return transfer_; }
   ApiClient& api() { return api_; }
   LocalState& local() { return local_; }
   const ExposedPasswordCheck& exposedPasswords() const { return exposedPasswords_; }
@@ -82,6 +85,8 @@ class AppCore {
   ClipboardCopy clipboard_;
   AppVaultStore vaultStore_;
   VaultActions vaultActions_;
+  AppTransferStore transferStore_;
+  VaultTransfer transfer_;
   SignInFlow signIn_;
   ExposedPasswordCheck exposedPasswords_;
 };

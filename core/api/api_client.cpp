@@ -159,6 +159,9 @@ HttpResponse ApiClient::send(std::string_view method, std::string_view target, c
   if (options.body) {
     request.body = bytesOf(options.body->dump());
     setHeader(request.headers, "Content-Type", std::string(JSON_CONTENT_TYPE));
+  } else if (options.jsonText) {
+    request.body = *options.jsonText;
+    setHeader(request.headers, "Content-Type", std::string(JSON_CONTENT_TYPE));
   } else if (options.raw) {
     request.body = *options.raw;
   }

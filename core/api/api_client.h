@@ -43,6 +43,7 @@ struct TokenStore {
 struct RequestOptions {
   bool auth = true;
   std::optional<Json> body;          // sent as JSON text
+  std::optional<Bytes> jsonText;     // a JSON body already written, for bodies too large for a tree
   std::optional<MultipartForm> raw;  // sent as it is
   HttpHeaders headers;
   std::size_t maxAnswerBytes = kJsonAnswerLimit;

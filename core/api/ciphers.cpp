@@ -49,7 +49,13 @@ void deleteCipherPermanently(ApiClient& client, std::string_view id) { client.re
 void restoreCipher(ApiClient& client, std::string_view id) { client.request("PUT", cipherPath(id, "/restore")); }
 
 void importCiphers(ApiClient& client, const Json& importRequest) {
-  client.request("POST", "/api/ciphers/import", jsonBody(importRequest));
+  importCiphers(client, bytesOf(importRequest.dump()));
+}
+
+void importCiphers(ApiClient& client, Bytes importRequestText) {
+  RequestOptions options;
+  options.jsonText = std::move(importRequestText);
+  client.request("POST", "/api/ciphers/import", std::move(options));
 }
 
 }  // namespace zandrel::api

@@ -26,5 +26,7 @@ void deleteCipherPermanently(ApiClient& client, std::string_view id);
 void restoreCipher(ApiClient& client, std::string_view id);
 // `importRequest` holds `ciphers`, `folders` and `folderRelationships` in that order.
 void importCiphers(ApiClient& client, const Json& importRequest);
+// The same request already written as JSON text.
+void importCiphers(ApiClient& client, Bytes importRequestText);
 
 }  // namespace zandrel::api

@@ -89,10 +89,8 @@ std::optional<std::string> toAsciiHost(std::string_view host) {
   return ascii;
 }
 
-// The host of an http or https address, or none when the address has none.
-std::optional<std::string> hostOf(std::string_view website) {
-  const std::string_view address = trimControlAndSpace(website);
-  if (!hasHttpScheme(address)) return std::nullopt;
+// The host name of an address that carries a scheme, or none when it has none.
+std::optional<std::string> hostOfAddress(std::string_view address) {
   const std::size_t schemeEnd = address.find("://");
   std::string_view authority = address.substr(schemeEnd + 3);
   authority = authority.substr(0, authority.find_first_of("/?#\\"));
@@ -110,7 +108,20 @@ std::optional<std::string> hostOf(std::string_view website) {
   return toAsciiHost(authority);
 }
 
+// Only an address written with an http or https scheme gives a host for the icon service.
+std::optional<std::string> httpHostOf(std::string_view website) {
+  const std::string_view address = trimControlAndSpace(website);
+  if (!hasHttpScheme(address)) return std::nullopt;
+  return hostOfAddress(address);
+}
+
 }  // namespace
+
+std::optional<std::string> websiteHost(std::string_view website) {
+  std::string address(trimControlAndSpace(website));
+  if (address.find("://") == std::string::npos) address = "https://" + address;
+  return hostOfAddress(address);
+}
 
 const CipherTypeLabels* cipherTypeLabels(CipherType type) {
   auto found = std::find_if(kCipherTypeLabels.begin(), kCipherTypeLabels.end(),
@@ -158,7 +169,7 @@ std::string launchTarget(std::string_view uri) {
 }
 
 std::optional<std::string> iconUrl(std::string_view serverUrl, std::string_view website) {
-  auto host = hostOf(website);
+  auto host = httpHostOf(website);
   if (!host || host->find('.') == std::string::npos) return std::nullopt;
   while (serverUrl.ends_with('/')) serverUrl.remove_suffix(1);
   return std::string(serverUrl) + "/icons/" + *host + "/icon.png";

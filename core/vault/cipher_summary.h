@@ -42,6 +42,10 @@ std::optional<std::string> launchableUri(const CipherView& item);
 // a text without a scheme.
 std::string launchTarget(std::string_view uri);
 
+// The host name of a website, read as a URL ("https://" put in front of a text without "://"),
+// in its ASCII form; none when the text does not read as an address with a host.
+std::optional<std::string> websiteHost(std::string_view website);
+
 // The server's icon address for a website written with an http or https scheme: only its host
 // name travels, and only when that is a DNS name with a dot. A website without a scheme gets no
 // icon: any text of an item can be made to stand in that field by a server that moves encrypted

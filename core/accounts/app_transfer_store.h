@@ -1,0 +1,31 @@
+#pragma once
+// The application store as imports and exports see it (TransferStore), so that the transfer
+// folder needs nothing from this one.
+#include "accounts/app_store.h"
+#include "accounts/vault_sync.h"
+#include "transfer/transfer_store.h"
+
+namespace zandrel {
+
+class AppTransferStore final : public TransferStore {
+ public:
+  AppTransferStore(AppStore& store, VaultSync& sync) : store_(store), sync_(sync) {}
+
+  VaultOwner currentOwner() const override;
+  bool verifyMasterPassword(std::string_view password) const override { return store_.verifyMasterPassword(password); }
+  std::optional<std::string> storedSync(const std::string& userId) override { return store_.local().loadSync(userId); }
+  // Syncs are single-flight: one the unlock started in the background may have fetched its answer
+  // before the upload and would stand in for this one. It is waited for, then a new one runs.
+  void syncSilently() override {
+    store_.waitForBackgroundWork();
+    sync_.sync(true);
+  }
+  ApiClient& api() override { return store_.api(); }
+  const Clock& clock() const override { return store_.clock(); }
+
+ private:
+  AppStore& store_;
+  VaultSync& sync_;
+};
+
+}  // namespace zandrel
