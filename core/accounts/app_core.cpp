@@ -16,6 +16,7 @@ AppCore::AppCore(const AppCoreOptions& options, AppCoreServices services)
       vaultStore_(store_, sync_),
       vaultActions_(vaultStore_),
       signIn_(store_, sync_),
+      accountActions_(store_, sync_, settings_, pins_),
       exposedPasswords_(services.http, options.pwnedUrl.value_or(std::string(kDefaultPwnedUrl))) {
   if (options.serverUrl && !api_.hasBuiltInServer()) api_.setServerUrl(*options.serverUrl);
 }

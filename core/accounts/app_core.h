@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "accounts/account_actions.h"
 #include "accounts/app_store.h"
 #include "accounts/app_vault_store.h"
 #include "accounts/clipboard_copy.h"
@@ -58,6 +59,7 @@ class AppCore {
   PinUnlock& pins() { return pins_; }
   VaultSync& sync() { return sync_; }
   SettingsActions& settings() { return settings_; }
+  AccountActions& accountActions() { return accountActions_; }
   GeneratorHistoryActions& generatorHistory() { return generatorHistory_; }
   ClipboardCopy& clipboard() { return clipboard_; }
   VaultStore& vaultStore() { return vaultStore_; }
@@ -83,6 +85,7 @@ class AppCore {
   AppVaultStore vaultStore_;
   VaultActions vaultActions_;
   SignInFlow signIn_;
+  AccountActions accountActions_;
   ExposedPasswordCheck exposedPasswords_;
 };
 
