@@ -18,6 +18,7 @@ AppCore::AppCore(const AppCoreOptions& options, AppCoreServices services)
       transferStore_(store_, sync_),
       transfer_(transferStore_),
       signIn_(store_, sync_),
+      accountActions_(store_, sync_, settings_, pins_),
       exposedPasswords_(services.http, options.pwnedUrl.value_or(std::string(kDefaultPwnedUrl))) {
   if (options.serverUrl && !api_.hasBuiltInServer()) api_.setServerUrl(*options.serverUrl);
 }

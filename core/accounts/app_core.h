@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "accounts/account_actions.h"
 #include "accounts/app_store.h"
 #include "accounts/app_transfer_store.h"
 #include "accounts/app_vault_store.h"
@@ -60,6 +61,7 @@ class AppCore {
   PinUnlock& pins() { return pins_; }
   VaultSync& sync() { return sync_; }
   SettingsActions& settings() { return settings_; }
+  AccountActions& accountActions() { return accountActions_; }
   GeneratorHistoryActions& generatorHistory() { return generatorHistory_; }
   ClipboardCopy& clipboard() { return clipboard_; }
   VaultStore& vaultStore() { return vaultStore_; }
@@ -88,6 +90,7 @@ class AppCore {
   AppTransferStore transferStore_;
   VaultTransfer transfer_;
   SignInFlow signIn_;
+  AccountActions accountActions_;
   ExposedPasswordCheck exposedPasswords_;
 };
 

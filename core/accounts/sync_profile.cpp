@@ -40,6 +40,7 @@ SyncProfile readSyncProfile(std::string_view syncJson) {
   profile.key = wireProfile->text("key");
   profile.privateKey = wireProfile->text("privateKey");
   profile.avatarColor = hexColour(wireProfile->text("avatarColor"));
+  profile.masterPasswordHint = wireProfile->text("masterPasswordHint");
   wireProfile->forEach("organizations", [&](simdjson::dom::element element) {
     WireObject organization(element);
     auto id = organization.text("id");

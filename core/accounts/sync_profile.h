@@ -16,6 +16,7 @@ struct SyncProfile {
   std::optional<std::string> key;
   std::optional<std::string> privateKey;
   std::optional<std::string> avatarColor;  // "#rrggbb" only; any other value reads as none
+  std::optional<std::string> masterPasswordHint;
   std::vector<WrappedOrganizationKey> organizationKeys;
 };
 

@@ -15,4 +15,17 @@ inline constexpr std::string_view BUILT_IN_SERVER_URL = ZANDREL_BUILT_IN_SERVER_
 inline constexpr std::string_view BUILT_IN_SERVER_URL = "";
 #endif
 
+// Public pages this build links to (set with the CMake options of the same names); the settings
+// screen leaves out a link whose address is empty.
+#ifdef ZANDREL_SERVER_SOURCE_URL
+inline constexpr std::string_view SERVER_SOURCE_URL = ZANDREL_SERVER_SOURCE_URL;
+#else
+inline constexpr std::string_view SERVER_SOURCE_URL = "";
+#endif
+#ifdef ZANDREL_FINGERPRINT_HELP_URL
+inline constexpr std::string_view FINGERPRINT_HELP_URL = ZANDREL_FINGERPRINT_HELP_URL;
+#else
+inline constexpr std::string_view FINGERPRINT_HELP_URL = "";
+#endif
+
 }  // namespace zandrel

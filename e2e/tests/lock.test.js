@@ -1,5 +1,6 @@
-// Locking and unlocking through the real window: master password, PIN, the five-wrong-PINs rule
-// and switching between two stored accounts on the lock screen.
+// Locking and unlocking through the real window: master password, a PIN set in the settings, the
+// five-wrong-PINs rule, switching between two stored accounts on the lock screen, and a vault that
+// never locks opening by itself at start.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 
@@ -17,8 +18,9 @@ import {
   waitForVault,
   WAIT_MS,
 } from '../support/auth_screens.js';
-import { invokeInPage, withScreenshot } from '../support/app_session.js';
+import { withScreenshot } from '../support/app_session.js';
 import { startAppWithServer } from '../support/app_with_server.js';
+import { chooseVaultTimeout, openSettings, setPin } from '../support/settings_page.js';
 
 const FIRST = { email: 'first@zandrel.test', password: 'Copper-Meadow-Violin-58' };
 const SECOND = { email: 'second@zandrel.test', password: 'Silver-Canyon-Pebble-41' };
@@ -50,9 +52,9 @@ describe('locking and unlocking', { timeout: 300000 }, () => {
     await waitForVault(driver());
   });
 
-  it('unlocks with a PIN', async () => {
-    // The settings screen that sets a PIN is not built yet; its store command is.
-    assert.equal((await invokeInPage(driver(), 'set_pin', { pin: '4711' })).error, undefined);
+  it('unlocks with a PIN set on the settings screen', async () => {
+    await openSettings(driver());
+    await setPin(driver(), '4711');
     await lockWithShortcut(driver());
     await unlock(driver(), 'PIN', '4711');
     await waitForVault(driver());
@@ -95,10 +97,12 @@ describe('locking and unlocking', { timeout: 300000 }, () => {
     await unlock(driver(), 'Master password', FIRST.password);
     await waitForVault(driver());
 
-    const never = -2;
-    assert.equal(
-      (await invokeInPage(driver(), 'update_settings', { patch: { vaultTimeout: never } })).error,
-      undefined,
+    await openSettings(driver());
+    await chooseVaultTimeout(driver(), 'Never');
+    await driver().wait(
+      until.elementLocated(By.xpath(`//div[contains(@class, 'banner')][contains(., 'keeps your encryption key')]`)),
+      WAIT_MS,
+      'no warning for "Never"',
     );
     await session.restart();
     await waitForVault(driver());

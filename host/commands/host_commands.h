@@ -12,7 +12,6 @@ class AppCore;
 class AppStore;
 class FileDialogs;
 class UrlOpener;
-class VaultActions;
 }  // namespace zandrel
 
 namespace zandrel::host {
@@ -35,10 +34,12 @@ void registerItemCommands(CommandTable& table, AppCore& core, UrlOpener& opener)
 // The item form: opening it, saving it, checking its password.
 void registerItemEditCommands(CommandTable& table, AppCore& core);
 void registerAttachmentCommands(CommandTable& table, AppCore& core, FileDialogs& dialogs);
-void registerFolderCommands(CommandTable& table, VaultActions& actions);
+void registerFolderCommands(CommandTable& table, AppCore& core);
 void registerOrganizationCommands(CommandTable& table, AppCore& core);
 void registerTotpCommands(CommandTable& table, AppStore& store);
 void registerHealthCommands(CommandTable& table, AppCore& core);
+// The settings screen's account changes, server facts and web vault links.
+void registerSettingsCommands(CommandTable& table, AppCore& core, UrlOpener& opener);
 // Generated values, the generator history and SSH keys.
 void registerGeneratorCommands(CommandTable& table, AppCore& core);
 

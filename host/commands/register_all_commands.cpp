@@ -13,11 +13,12 @@ void registerAllCommands(CommandTable& table, HostServices& services) {
   registerItemCommands(table, services.core, services.urlOpener);
   registerItemEditCommands(table, services.core);
   registerAttachmentCommands(table, services.core, services.fileDialogs);
-  registerFolderCommands(table, services.core.vaultActions());
+  registerFolderCommands(table, services.core);
   registerOrganizationCommands(table, services.core);
   registerTotpCommands(table, store);
   registerHealthCommands(table, services.core);
   registerGeneratorCommands(table, services.core);
+  registerSettingsCommands(table, services.core, services.urlOpener);
 }
 
 }  // namespace zandrel::host

@@ -23,6 +23,8 @@ json derivedFields(AppCore& core) {
           {"canUnlockWithPin", core.pins().canUnlockWithPin()},
           {"rememberedEmail", core.local().rememberedEmail() ? json(*core.local().rememberedEmail()) : json(nullptr)},
           {"clientVersion", std::string(CLIENT_VERSION)},
+          {"serverSourceUrl", std::string(SERVER_SOURCE_URL)},
+          {"fingerprintHelpUrl", std::string(FINGERPRINT_HELP_URL)},
           {"maxAccounts", kMaxAccounts}};
 }
 
@@ -130,10 +132,6 @@ void registerLockCommands(CommandTable& table, AppCore& core) {
   addAction(table, "unlock_with_pin", {required("pin", ArgType::String)},
             [&pins](const json& args) { pins.unlockWithPin(textArg(args, "pin")); });
   addAction(table, "unlock_with_biometrics", {}, [&store](const json&) { store.unlockWithBiometrics(); });
-  addAction(table, "set_pin", {optional("pin", ArgType::String)}, [&pins](const json& args) {
-    auto pin = optionalTextArg(args, "pin");
-    pins.setPin(pin ? std::optional<std::string_view>(*pin) : std::nullopt);
-  });
   table.addOnWorker("verify_master_password", {required("password", ArgType::String)},
                     [&store](const json& args) { return json(store.verifyMasterPassword(textArg(args, "password"))); });
   addAction(table, "lock", {}, [&store](const json&) { store.lock(); });

@@ -2,20 +2,11 @@ import { Lock, LogOut, RefreshCw, UserPlus, Users } from 'lucide-preact';
 
 import { invoke } from '../bridge/invoke';
 import { Avatar } from '../components/Avatar';
-import { confirmAction } from '../components/confirm_action';
 import { Menu, type MenuItem } from '../components/Menu';
 import { account, accounts, maxAccounts } from '../store/store_mirror';
+import { confirmLogout } from './confirm_logout';
 
 const ignore = () => {};
-
-async function confirmLogout(): Promise<void> {
-  const confirmed = await confirmAction({
-    title: 'Log out',
-    body: 'Are you sure you want to log out?',
-    confirmLabel: 'Log out',
-  });
-  if (confirmed) await invoke('logout').catch(ignore);
-}
 
 export function AccountMenu({ size = 32 }: { size?: number }) {
   const active = account.value;

@@ -1,2 +1,4 @@
 // What other features may use of the accounts feature.
 export { AccountMenu } from './AccountMenu';
+export { confirmLogout } from './confirm_logout';
+export { serverHost } from './server_host';

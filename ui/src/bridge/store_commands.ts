@@ -1,5 +1,7 @@
 // The store commands the sign-in, lock and shared screens call. They extend the host's command
 // list; the core's AppStore answers them, and a rejection's message is the text to show.
+import { invoke } from './invoke';
+
 export type KdfChoice = 'pbkdf2' | 'argon2id';
 
 export interface TwoFactorAnswer {
@@ -75,4 +77,9 @@ export function failureText(error: unknown, fallback: string): string {
   if (error instanceof Error && error.message) return error.message;
   if (typeof error === 'string' && error) return error;
   return fallback;
+}
+
+// Shows a failed command's message as an error toast; a toast that cannot be shown is dropped.
+export async function showFailure(error: unknown, fallback = 'Something went wrong'): Promise<void> {
+  await invoke('toast', { message: failureText(error, fallback), kind: 'error' }).catch(() => {});
 }

@@ -12,6 +12,8 @@ export interface ButtonProps {
   block?: boolean;
   disabled?: boolean;
   type?: 'button' | 'submit';
+  // The id of the form a submit button sends when it sits outside it (a dialog's footer).
+  form?: string;
   onClick?: () => void;
   class?: string;
   children: ComponentChildren;
@@ -24,13 +26,20 @@ export function Button({
   block = false,
   disabled = false,
   type = 'button',
+  form,
   onClick,
   class: extraClass,
   children,
 }: ButtonProps) {
   const classes = ['btn', `btn-${variant}`, `btn-${size}`, block ? 'btn-block' : '', extraClass ?? ''];
   return (
-    <button type={type} class={classes.filter(Boolean).join(' ')} disabled={disabled || loading} onClick={onClick}>
+    <button
+      type={type}
+      form={form}
+      class={classes.filter(Boolean).join(' ')}
+      disabled={disabled || loading}
+      onClick={onClick}
+    >
       {loading && <Spinner size={16} />}
       {children}
     </button>

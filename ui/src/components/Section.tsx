@@ -3,21 +3,24 @@ import type { ComponentChildren } from 'preact';
 
 import './Section.css';
 
+// Without a title the card stands alone, under a screen header that already names it.
 export function Section({
   title,
   action,
   children,
 }: {
-  title: string;
+  title?: string;
   action?: ComponentChildren;
   children: ComponentChildren;
 }) {
   return (
     <section class="section" aria-label={title}>
-      <div class="section-head">
-        <h3 class="section-title">{title}</h3>
-        {action}
-      </div>
+      {(title || action) && (
+        <div class="section-head">
+          {title && <h3 class="section-title">{title}</h3>}
+          {action}
+        </div>
+      )}
       <div class="section-card">{children}</div>
     </section>
   );

@@ -147,13 +147,16 @@ export function SelectField(props: {
 
 export function Banner({
   tone,
+  title,
   children,
 }: {
   tone: 'info' | 'warning' | 'danger' | 'success';
+  title?: string;
   children: ComponentChildren;
 }) {
   return (
     <div class={`banner banner-${tone}`} role={tone === 'danger' ? 'alert' : 'status'}>
+      {title && <strong class="banner-title">{title}</strong>}
       {children}
     </div>
   );

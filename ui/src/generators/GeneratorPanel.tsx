@@ -4,7 +4,7 @@ import { Copy, RefreshCw } from 'lucide-preact';
 import { useEffect, useState } from 'preact/hooks';
 
 import { invoke } from '../bridge/invoke';
-import { failureText } from '../bridge/store_commands';
+import { showFailure } from '../bridge/store_commands';
 import { Button, IconButton } from '../components/Button';
 import { copyToClipboard } from '../components/CopyButton';
 import { PasswordText } from '../components/PasswordText';
@@ -20,10 +20,6 @@ export interface GeneratorPanelProps {
   onUse?: (value: string) => void;
 }
 
-async function reportFailure(error: unknown) {
-  await invoke('toast', { message: failureText(error, 'Something went wrong'), kind: 'error' }).catch(() => {});
-}
-
 // A new value whenever the mode or the stored options change, and on Regenerate. An answer that
 // arrives after a newer request is dropped, so the box always shows the latest options' value.
 function useGeneratedValue(mode: GeneratorMode): [string, () => void] {
@@ -34,7 +30,7 @@ function useGeneratedValue(mode: GeneratorMode): [string, () => void] {
     let current = true;
     invoke('generate', { mode }).then((generated) => {
       if (current) setValue(generated);
-    }, reportFailure);
+    }, showFailure);
     return () => {
       current = false;
     };
@@ -86,7 +82,7 @@ export function GeneratorPanel({ only, onUse }: GeneratorPanelProps) {
     setMode(next);
     void saveMode(next);
   };
-  const record = () => invoke('generator_history_add', { value }).catch(reportFailure);
+  const record = () => invoke('generator_history_add', { value }).catch(showFailure);
   const copy = () => {
     if (value === '') return;
     void record();

@@ -3,6 +3,7 @@ import { History } from 'lucide-preact';
 import { useState } from 'preact/hooks';
 
 import { IconButton } from '../components/Button';
+import { ScreenBody } from '../components/ScreenBody';
 import { ScreenHeader } from '../components/ScreenHeader';
 import { GeneratorHistoryDialog } from './GeneratorHistoryDialog';
 import { GeneratorPanel } from './GeneratorPanel';
@@ -18,9 +19,9 @@ export function GeneratorScreen() {
           <IconButton label="Generator history" icon={<History size={20} />} onClick={() => setHistoryOpen(true)} />
         }
       />
-      <div class="generator-body">
+      <ScreenBody>
         <GeneratorPanel />
-      </div>
+      </ScreenBody>
       <GeneratorHistoryDialog open={historyOpen} onClose={() => setHistoryOpen(false)} />
     </section>
   );

@@ -9,6 +9,8 @@ export interface AccountSummary {
   serverUrl?: string;
   avatarColor?: string | null;
   biometricUnlock?: boolean;
+  // ISO 8601 time of the last finished sync (the active account only).
+  lastSync?: string | null;
 }
 
 export interface ToastRecord {
@@ -17,11 +19,20 @@ export interface ToastRecord {
   kind: 'success' | 'error';
 }
 
+export type TimeoutAction = 'lock' | 'logout';
+
 export interface SettingsMirror {
   theme: ThemeChoice;
+  // Minutes; 0 when the window is hidden, -1 on app restart, -2 never.
   vaultTimeout: number;
+  timeoutAction?: TimeoutAction;
+  // Seconds after a copy; 0 never clears.
+  clearClipboard?: number;
   showIcons?: boolean;
   showTotpOnList?: boolean;
+  pinLockOnRestart?: boolean;
+  // A website match type; null is the base domain.
+  defaultUriMatch?: number | null;
   // The generator's option groups as stored; the generator screens read and fill their defaults.
   generator?: Record<string, unknown>;
 }
@@ -47,6 +58,10 @@ export interface StoreFields {
   rememberedEmail: string | null;
   // How many accounts the core keeps signed in at most.
   maxAccounts: number;
+  clientVersion: string;
+  // Public pages this build links to; empty when the build names none.
+  serverSourceUrl: string;
+  fingerprintHelpUrl: string;
   // Milliseconds since the epoch of the last input, stamped by the core's `touch`.
   lastActivity: number;
   // Grows with every change of the decrypted vault: the vault screens query again when it moves.

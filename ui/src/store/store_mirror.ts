@@ -19,6 +19,9 @@ export const hasBuiltInServer = signal(false);
 export const canUnlockWithPin = signal(false);
 export const rememberedEmail = signal<string | null>(null);
 export const maxAccounts = signal(0);
+export const clientVersion = signal('');
+export const serverSourceUrl = signal('');
+export const fingerprintHelpUrl = signal('');
 export const lastActivity = signal(0);
 export const vaultRevision = signal(0);
 export const syncing = signal(false);
@@ -37,6 +40,9 @@ const mirrors: { [K in keyof StoreFields]: { value: StoreFields[K] } } = {
   canUnlockWithPin,
   rememberedEmail,
   maxAccounts,
+  clientVersion,
+  serverSourceUrl,
+  fingerprintHelpUrl,
   lastActivity,
   vaultRevision,
   syncing,

@@ -6,6 +6,7 @@ import { Button } from '../components/Button';
 import { confirmAction } from '../components/confirm_action';
 import { Dialog } from '../components/Dialog';
 import { TextField } from '../components/fields';
+import { useSingleFlight } from '../components/use_single_flight';
 import { showFailure } from './item_actions';
 import './vault_commands';
 
@@ -19,30 +20,28 @@ export interface FolderDialogProps {
 
 export function FolderDialog({ open, folder, onClose }: FolderDialogProps) {
   const [name, setName] = useState('');
-  const [saving, setSaving] = useState(false);
+  const [saving, runSave] = useSingleFlight();
   const input = useRef<HTMLInputElement>(null);
 
   // Before the dialog is painted, so nothing typed into it meanwhile is overwritten.
   useLayoutEffect(() => {
     if (!open) return;
     setName(folder?.name ?? '');
-    setSaving(false);
     setTimeout(() => input.current?.focus(), 0);
   }, [open, folder?.id]);
 
-  const save = async () => {
+  const save = () => {
     const trimmed = name.trim();
-    if (!trimmed || saving) return;
-    setSaving(true);
-    try {
-      await invoke('folder_save', folder ? { id: folder.id, name: trimmed } : { name: trimmed });
-      await invoke('toast', { message: folder ? 'Folder saved' : 'Folder added', kind: 'success' });
-      onClose(false);
-    } catch (error) {
-      await showFailure(error);
-    } finally {
-      setSaving(false);
-    }
+    if (!trimmed) return;
+    void runSave(async () => {
+      try {
+        await invoke('folder_save', folder ? { id: folder.id, name: trimmed } : { name: trimmed });
+        await invoke('toast', { message: folder ? 'Folder saved' : 'Folder added', kind: 'success' });
+        onClose(false);
+      } catch (error) {
+        await showFailure(error);
+      }
+    });
   };
 
   const remove = async () => {

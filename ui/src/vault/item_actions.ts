@@ -2,7 +2,7 @@
 // pass the master-password re-prompt first and do nothing when it is cancelled; a failing store
 // action ends in an error toast with its message and changes nothing else.
 import { invoke } from '../bridge/invoke';
-import { failureText } from '../bridge/store_commands';
+import { showFailure } from '../bridge/store_commands';
 import { confirmAction } from '../components/confirm_action';
 import { repromptGate } from '../components/reprompt_gate';
 import { navigate } from '../navigation/location';
@@ -10,6 +10,9 @@ import { withCurrentQuery } from './vault_address';
 import type { CopyField } from './vault_commands';
 import { type ItemFacts, inTrash } from './vault_row';
 import './vault_commands';
+
+// The vault's screens take it from here with the item actions they use it beside.
+export { showFailure };
 
 export interface ItemActions {
   view(): Promise<void>;
@@ -26,10 +29,6 @@ export interface ItemActions {
   // True when the item was deleted (the item view's own Delete button then goes back to the list).
   remove(): Promise<boolean>;
   restore(): Promise<void>;
-}
-
-export async function showFailure(error: unknown): Promise<void> {
-  await invoke('toast', { message: failureText(error, 'Something went wrong'), kind: 'error' }).catch(() => {});
 }
 
 async function run(action: () => Promise<unknown>): Promise<boolean> {
