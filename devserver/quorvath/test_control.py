@@ -104,6 +104,15 @@ def set_pwned(request):
     return {"ok": True}
 
 
+def handling_times(request):
+    return request.services.handling_times.recent()
+
+
+def clear_handling_times(request):
+    request.services.handling_times.clear()
+    return {"ok": True}
+
+
 def register_routes(router):
     router.add("POST", "/__test/reset", reset, auth=False)
     router.add("POST", "/__test/two-factor", set_two_factor, auth=False)
@@ -112,3 +121,5 @@ def register_routes(router):
     router.add("DELETE", "/__test/faults", clear_faults, auth=False)
     router.add("POST", "/__test/clock", set_clock, auth=False)
     router.add("POST", "/__test/pwned", set_pwned, auth=False)
+    router.add("GET", "/__test/timings", handling_times, auth=False)
+    router.add("DELETE", "/__test/timings", clear_handling_times, auth=False)
