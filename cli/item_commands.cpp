@@ -11,7 +11,7 @@
 namespace zandrel::cli {
 namespace {
 
-// The rest of standard input, after the master password's line when one was asked for.
+// The rest of standard input, after the master password's lines when they were asked for.
 nlohmann::json readItemJson() {
   const std::string text{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
   nlohmann::json item = nlohmann::json::parse(text, nullptr, false);
@@ -57,8 +57,10 @@ int runEdit(Arguments& args, const Output&) {
   Session session(args);
   const std::string id = requireId(args);
   session.unlock();
+  const CipherView stored = storedItem(session, id);
+  session.passRepromptGate(stored);
   const nlohmann::json changes = readItemJson();
-  nlohmann::json form = itemFormJson(storedItem(session, id));
+  nlohmann::json form = itemFormJson(stored);
   form.update(changes, true);
   form["id"] = id;
   saveForm(session, form);
@@ -70,7 +72,9 @@ int runDelete(Arguments& args, const Output&) {
   const bool permanent = args.flag("--permanent");
   const std::string id = requireId(args);
   session.unlock();
-  session.core().vaultActions().deleteCipher(storedItem(session, id).id, permanent);
+  const CipherView item = storedItem(session, id);
+  session.passRepromptGate(item);
+  session.core().vaultActions().deleteCipher(item.id, permanent);
   return 0;
 }
 

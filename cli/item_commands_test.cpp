@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "accounts/local_state.h"
+#include "platform/sqlite_storage.h"
 #include "signed_in_cli_fixture.h"
 
 namespace zandrel {
@@ -112,6 +114,50 @@ TEST_F(ItemCommandsTest, RefusedInputChangesNothing) {
   const auto usage = cli({"delete"});
   EXPECT_EQ(usage.exitCode, 2);
   EXPECT_NE(usage.err.find("Try 'zandrel-cli --help'"), std::string::npos) << usage.err;
+}
+
+// With the vault timeout "Never" the vault opens without a password, but an item marked to ask for
+// the master password again asks before it is changed or deleted, as the window does and as `get`
+// does before it shows a secret. Items not marked so do not ask.
+TEST_F(ItemCommandsTest, AnItemThatAsksAgainAsksBeforeItIsChangedOrDeleted) {
+  const std::string guardedId = seeder_.addLogin("Guarded", "me", "guarded-password", "", CipherRepromptType::Password);
+  {
+    SqliteStorage storage(dataDir_.path());
+    storage.set(storage_key::Settings, R"({"vaultTimeout":-2})");
+  }
+  // One unlock with the password under "Never" keeps the key that opens the vault from then on.
+  ASSERT_EQ(cli({"list"}, PASSWORD + "\n").exitCode, 0);
+  ASSERT_EQ(cli({"list"}).exitCode, 0);
+
+  struct Refusal {
+    std::vector<std::string> arguments;
+    std::string input;
+    std::string message;
+  };
+  const std::vector<Refusal> refusals = {
+      {{"edit", guardedId}, "", "No input was given\n"},
+      {{"edit", guardedId}, "wrong\n{\"name\": \"Renamed\"}", "Invalid master password\n"},
+      {{"delete", guardedId}, "", "No input was given\n"},
+      {{"delete", guardedId, "--permanent"}, "wrong\n", "Invalid master password\n"},
+  };
+  for (const Refusal& refusal : refusals) {
+    SCOPED_TRACE(testing::PrintToString(refusal.arguments) + " " + refusal.input);
+    const auto result = cli(refusal.arguments, refusal.input);
+    EXPECT_NE(result.exitCode, 0);
+    EXPECT_EQ(result.err, refusal.message);
+  }
+  EXPECT_EQ(item(guardedId)["name"], "Guarded");
+  EXPECT_EQ(list("trash").find(guardedId), std::string::npos);
+
+  const auto renamed = withItem({"edit", guardedId}, R"({"name": "Renamed"})");
+  ASSERT_EQ(renamed.exitCode, 0) << renamed.err;
+  EXPECT_EQ(item(guardedId)["name"], "Renamed");
+  ASSERT_EQ(cli({"delete", guardedId}, PASSWORD + "\n").exitCode, 0);
+  EXPECT_NE(list("trash").find(guardedId), std::string::npos);
+
+  const auto unguarded = cli({"edit", loginId_}, R"({"favorite": true})");
+  ASSERT_EQ(unguarded.exitCode, 0) << unguarded.err;
+  EXPECT_EQ(item(loginId_)["favorite"], true);
 }
 
 }  // namespace

@@ -39,12 +39,18 @@ AccountRecord Session::requireAccount() {
   return *account;
 }
 
-bool Session::unlock() {
+void Session::unlock() {
   requireAccount();
   store().tryAutoUnlock();
-  if (store().snapshot().status == status::Unlocked) return false;
+  if (store().snapshot().status == status::Unlocked) return;
   store().unlockWithPassword(readSecret("Master password: "));
-  return true;
+  masterPasswordGiven_ = true;
+}
+
+void Session::passRepromptGate(const CipherView& item) {
+  if (item.reprompt != CipherRepromptType::Password || masterPasswordGiven_) return;
+  if (!store().verifyMasterPassword(readSecret("Master password: ")))
+    throw std::runtime_error("Invalid master password");
 }
 
 SecureString Session::unlockAskingMasterPassword() {

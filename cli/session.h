@@ -28,9 +28,12 @@ class Session {
   // The active account; throws "Not logged in" without one.
   AccountRecord requireAccount();
   // Opens the vault for this command: with the stored automatic-unlock key when the vault
-  // timeout is "Never", else with the master password read from the user. Returns whether the
-  // master password was given.
-  bool unlock();
+  // timeout is "Never", else with the master password read from the user.
+  void unlock();
+  // As the application does, asks for the master password again before the secrets of an item
+  // marked so are shown, or the item is changed or deleted; throws "Invalid master password" for a
+  // wrong one. A vault opened with the master password in this very command has just asked.
+  void passRepromptGate(const CipherView& item);
   // Always asks for the master password, as an export does even when the vault opens by itself,
   // and opens the vault with it when needed; gives the password for the core to check.
   SecureString unlockAskingMasterPassword();
@@ -41,6 +44,7 @@ class Session {
   FallbackSecretStore secrets_;
   CurlHttpClient http_;
   AppCore core_;
+  bool masterPasswordGiven_ = false;
 };
 
 }  // namespace zandrel::cli

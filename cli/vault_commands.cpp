@@ -6,7 +6,6 @@
 #include <stdexcept>
 
 #include "generators/totp.h"
-#include "password_prompt.h"
 #include "session.h"
 #include "vault/vault_index.h"
 
@@ -62,14 +61,6 @@ const CipherView& findItem(const VaultIndex& index, std::string_view idOrName) {
   std::string message = "More than one item is named \"" + printable(idOrName) + "\"; use an id:";
   for (const CipherView* cipher : found) message += "\n  " + cipher->id + "  " + printable(cipher->name);
   throw std::runtime_error(message);
-}
-
-// The application asks again for the master password before it shows the secrets of an item
-// marked so; a vault opened with the master password in this very command has just been asked.
-void passRepromptGate(Session& session, const CipherView& item, bool passwordGiven) {
-  if (item.reprompt != CipherRepromptType::Password || passwordGiven) return;
-  if (!session.store().verifyMasterPassword(readSecret("Master password: ")))
-    throw std::runtime_error("Invalid master password");
 }
 
 const LoginView& loginOf(const CipherView& item) {
@@ -136,10 +127,10 @@ int runGet(Arguments& args, const Output& out) {
   args.expectNoMore();
   checkGettable(what);
 
-  const bool passwordGiven = session.unlock();
+  session.unlock();
   const std::shared_ptr<const VaultIndex> index = session.store().snapshot().vault;
   const CipherView& item = findItem(*index, idOrName);
-  if (what != "username") passRepromptGate(session, item, passwordGiven);
+  if (what != "username") session.passRepromptGate(item);
 
   if (what == "item") {
     const nlohmann::ordered_json json = itemJson(item);

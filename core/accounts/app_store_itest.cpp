@@ -312,5 +312,16 @@ TEST_F(AppStoreTest, TwoStepLoginDerivesOnceAndThePageSeesNoSecrets) {
   EXPECT_EQ(page.find(account->protectedUserKey), std::string::npos);
 }
 
+// The hint goes to the address as the user typed it (trimmed): a login folds the letter case, the
+// hint request does not.
+TEST_F(AppStoreTest, PasswordHintIsAskedForTheAddressAsTyped) {
+  registerUser("hint@example.test");
+  app.core().signIn().requestPasswordHint(" Hint@Example.TEST\t");
+  const auto requests = app.http.matching("POST", "/api/accounts/password-hint");
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(nlohmann::json::parse(test::bodyTextOf(requests[0])).at("email"), "Hint@Example.TEST");
+  EXPECT_EQ(server.outbox("hint@example.test").size(), 1u);
+}
+
 }  // namespace
 }  // namespace zandrel

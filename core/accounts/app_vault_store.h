@@ -15,7 +15,7 @@ class AppVaultStore final : public VaultStore {
   void applyAccepted(const std::string& userId, const AcceptedChange& change) override {
     store_.applyAcceptedChange(userId, change);
   }
-  void syncSilently() override { sync_.sync(true); }
+  void syncSilently() override { sync_.syncAfterChange(); }
   ApiClient& api() override { return store_.api(); }
   const Clock& clock() const override { return store_.clock(); }
 

@@ -2,6 +2,7 @@
 
 #include "api/accounts.h"
 #include "crypto/digest.h"
+#include "generators/unicode_text.h"
 
 namespace zandrel {
 
@@ -79,8 +80,9 @@ void SignInFlow::registerAccount(const api::Registration& registration) {
   api::registerAccount(store_.api(), registration);
 }
 
+// Unlike a login's, this address is sent in the letter case it was typed in.
 void SignInFlow::requestPasswordHint(std::string_view email) {
-  api::requestPasswordHint(store_.api(), normalizeEmail(email));
+  api::requestPasswordHint(store_.api(), trimWhiteSpace(email));
 }
 
 }  // namespace zandrel

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <stdexcept>
+#include <utility>
 
 #include "accounts/sync_profile.h"
 #include "api/sync.h"
@@ -30,13 +31,58 @@ void VaultSync::vaultOpened(const AccountRecord&, const SymmetricKey&, UnlockMet
 }
 
 void VaultSync::sync(bool silent) {
-  bool alreadyRunning = false;
-  store_.commit({field::Syncing}, [&](AppState& state) {
-    alreadyRunning = state.syncing;
-    state.syncing = true;
-  });
-  if (alreadyRunning) return;
+  std::shared_ptr<Run> run;
+  {
+    std::lock_guard lock(runsMutex_);
+    if (running_) return;
+    run = startNextRun();
+  }
+  execute(run, silent);
+}
 
+void VaultSync::syncAfterChange() {
+  std::unique_lock lock(runsMutex_);
+  if (running_) {
+    if (!following_) following_ = std::make_shared<Run>();
+    const auto mine = following_;
+    runEnded_.wait(lock, [&] { return mine->done || !running_; });
+    if (mine->done) {
+      if (mine->failure) std::rethrow_exception(mine->failure);
+      return;
+    }
+    // The run before it has ended and no one has started this one yet: this thread does.
+  }
+  auto run = startNextRun();
+  lock.unlock();
+  execute(run, true);
+}
+
+// Called with runsMutex_ held and no run going. A run waited for by changes starts here, whoever
+// starts it: it begins after every one of them.
+std::shared_ptr<VaultSync::Run> VaultSync::startNextRun() {
+  running_ = following_ ? std::exchange(following_, nullptr) : std::make_shared<Run>();
+  return running_;
+}
+
+void VaultSync::execute(const std::shared_ptr<Run>& run, bool silent) {
+  std::exception_ptr failure;
+  try {
+    fetchAndApply(silent);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  {
+    std::lock_guard lock(runsMutex_);
+    run->done = true;
+    run->failure = failure;
+    running_.reset();
+  }
+  runEnded_.notify_all();
+  if (failure) std::rethrow_exception(failure);
+}
+
+void VaultSync::fetchAndApply(bool silent) {
+  store_.commit({field::Syncing}, [](AppState& state) { state.syncing = true; });
   try {
     auto account = store_.activeAccount();
     if (!account) throw std::runtime_error("No account is signed in");

@@ -1,7 +1,7 @@
 // A sync's answer against changes accepted while it was in flight, with the real devserver and a
 // real store: the answer is held back after the server wrote it, a change goes through, and then
 // the older answer arrives. The change must survive in the decrypted vault and in the stored
-// answer, once.
+// answer, once; and a change that ends with a sync of its own must get one that starts after it.
 #include "accounts/vault_sync.h"
 
 #include <gtest/gtest.h>
@@ -215,6 +215,34 @@ TEST(VaultSyncRefusals, AnAvatarColourIsTakenOnlyAsHexRgb) {
     app.core().sync().sync(true);
     EXPECT_EQ(app.state().account->avatarColor, kept) << sent;
   }
+}
+
+// Deleting an attachment ends with a sync, as only the server knows the item's new state. The
+// sync in flight wrote its answer before the deletions, so each deletion's sync has to run after
+// it: both are served by one further run, and both attachments are gone when they return.
+TEST_F(VaultSyncRaceTest, ChangesDuringASyncGetOneFurtherSyncThatSeesThem) {
+  VaultActions& actions = app.core().vaultActions();
+  const CipherView saved = actions.saveCipher(namedLogin("With files"), {});
+  for (const char* name : {"a.txt", "b.txt"}) actions.addAttachment(saved, AttachmentFile{name, Bytes{1, 2, 3}});
+  const CipherView item = *app.state().vault->vault().findCipher(saved.id);
+  ASSERT_EQ(item.attachments.size(), 2u);
+
+  holding.holdNext("GET", "/api/sync");
+  std::thread sync([this] { app.core().sync().sync(true); });
+  holding.waitUntilHeld();
+  app.http.clear();
+  std::vector<std::thread> deletions;
+  for (const AttachmentView& attachment : item.attachments) {
+    deletions.emplace_back([&actions, &item, id = attachment.id] { actions.deleteAttachment(item, id); });
+    holding.waitUntilAnswered("DELETE", "/api/ciphers/" + item.id + "/attachment/" + attachment.id);
+  }
+  holding.release();
+  sync.join();
+  for (std::thread& deletion : deletions) deletion.join();
+
+  EXPECT_EQ(app.http.matching("GET", "/api/sync").size(), 1u);
+  EXPECT_TRUE(app.state().vault->vault().findCipher(item.id)->attachments.empty());
+  EXPECT_FALSE(app.state().syncing);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "testsupport/holding_http_client.h"
 
+#include <algorithm>
+
 #include "testsupport/recording_http_client.h"
 
 namespace zandrel::test {
@@ -7,10 +9,11 @@ namespace zandrel::test {
 HttpResponse HoldingHttpClient::send(const HttpRequest& request) {
   const bool held = takeHold(request);
   HttpResponse response = inner_.send(request);
-  if (!held) return response;
   std::unique_lock lock(mutex_);
-  hold_->answered = true;
+  answered_.emplace_back(request.method, std::string(pathOf(request.url)));
+  if (held) hold_->answered = true;
   changed_.notify_all();
+  if (!held) return response;
   changed_.wait(lock, [&] { return hold_->released; });
   hold_.reset();
   return response;
@@ -39,6 +42,15 @@ void HoldingHttpClient::release() {
   std::lock_guard lock(mutex_);
   if (hold_) hold_->released = true;
   changed_.notify_all();
+}
+
+void HoldingHttpClient::waitUntilAnswered(const std::string& method, const std::string& pathPrefix) {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [&] {
+    return std::any_of(answered_.begin(), answered_.end(), [&](const auto& answer) {
+      return answer.first == method && answer.second.starts_with(pathPrefix);
+    });
+  });
 }
 
 }  // namespace zandrel::test

@@ -6,6 +6,8 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/http_client.h"
 
@@ -21,6 +23,9 @@ class HoldingHttpClient final : public HttpClient {
   // Blocks until the held request's answer has arrived.
   void waitUntilHeld();
   void release();
+  // Blocks until the answer to a request with this method whose URL path starts with
+  // `pathPrefix` has come back from the server (held or not).
+  void waitUntilAnswered(const std::string& method, const std::string& pathPrefix);
 
  private:
   struct Hold {
@@ -37,6 +42,7 @@ class HoldingHttpClient final : public HttpClient {
   std::mutex mutex_;
   std::condition_variable changed_;
   std::optional<Hold> hold_;
+  std::vector<std::pair<std::string, std::string>> answered_;  // method, path
 };
 
 }  // namespace zandrel::test

@@ -31,7 +31,8 @@ class VaultStore {
   // Applies the change to the account's stored sync answer (nothing when it has none), then to its
   // decrypted vault if that is the one open now; a sync of the account in flight keeps it too.
   virtual void applyAccepted(const std::string& userId, const AcceptedChange& change) = 0;
-  // A full sync the user is not told about; its failure is thrown all the same.
+  // A full sync the user is not told about that starts after this call, so its answer holds the
+  // change just made; one already running is waited for first. Its failure is thrown all the same.
   virtual void syncSilently() = 0;
   virtual ApiClient& api() = 0;
   virtual const Clock& clock() const = 0;

@@ -95,6 +95,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def _serve(self):
         services = self.server.services
+        started = time.perf_counter()
         try:
             request = Request(self, services)
             response = self._answer(request, services)
@@ -106,6 +107,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.close_connection = True
             response.headers["Connection"] = "close"
         self._write(response)
+        self._record_handling_time(services, started)
+
+    def _record_handling_time(self, services, started):
+        path = urllib.parse.urlsplit(self.path).path
+        if services.handling_times is not None and not path.startswith("/__test/"):
+            milliseconds = (time.perf_counter() - started) * 1000.0
+            services.handling_times.add(self.command, urllib.parse.unquote(path), milliseconds)
 
     def _answer(self, request, services):
         services.witness.saw_bearer(request.header("Authorization"))

@@ -6,6 +6,7 @@ from .clock import Clock
 from .errors import Unauthorized
 from .faults import FaultList
 from .files import FileStore
+from .handling_times import HandlingTimes
 from .router import Router
 from .storage import Storage
 from .tokens import TokenService
@@ -22,6 +23,8 @@ class Services:
         self.files = FileStore(data_dir)
         self.faults = FaultList()
         self.witness = Witness() if test_control_enabled else NoWitness()
+        # Kept only for the control API, which is what reads them.
+        self.handling_times = HandlingTimes() if test_control_enabled else None
         self.base_url = ""
         self.router = Router()
         for module in (identity, two_factor, accounts, sync, ciphers, attachments, folders, sends,

@@ -134,6 +134,15 @@ def report_kdf(request):
     return {"ok": True}
 
 
+def handling_times(request):
+    return request.services.handling_times.recent()
+
+
+def clear_handling_times(request):
+    request.services.handling_times.clear()
+    return {"ok": True}
+
+
 def register_routes(router):
     router.add("POST", "/__test/reset", reset, auth=False)
     router.add("POST", "/__test/two-factor", set_two_factor, auth=False)
@@ -144,3 +153,5 @@ def register_routes(router):
     router.add("POST", "/__test/pwned", set_pwned, auth=False)
     router.add("GET", "/__test/credentials", credentials, auth=False)
     router.add("POST", "/__test/reported-kdf", report_kdf, auth=False)
+    router.add("GET", "/__test/timings", handling_times, auth=False)
+    router.add("DELETE", "/__test/timings", clear_handling_times, auth=False)

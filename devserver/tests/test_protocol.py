@@ -154,6 +154,16 @@ class TestControlTest(ServerTestCase):
         self.assertTrue(self.assertStatus(self.client.get("/api/config"), 200).json["version"])
         self.assertStatus(self.client.get("/__test/outbox"), 400)
 
+    def test_timings_tell_the_server_share_of_each_request(self):
+        self.assertStatus(self.client.delete("/__test/timings"), 200)
+        self.client.post("/__test/faults", {"method": "GET", "path": "/api/config", "delayMs": 40})
+        self.assertStatus(self.client.get("/api/config"), 200)
+        self.assertStatus(self.client.get("/api/missing"), 404)
+        timings = self.assertStatus(self.client.get("/__test/timings"), 200).json
+        self.assertEqual([(t["method"], t["path"]) for t in timings],
+                         [("GET", "/api/config"), ("GET", "/api/missing")])
+        self.assertGreaterEqual(timings[0]["ms"], 40)
+
     def test_reset_forgets_everything(self):
         self.client.account("gone@example.com")
         self.assertStatus(self.client.post("/__test/reset"), 200)
@@ -165,6 +175,7 @@ class WithoutTestControlTest(ServerTestCase):
 
     def test_control_paths_do_not_exist(self):
         for method, path in (("POST", "/__test/reset"), ("GET", "/__test/outbox?email=a@b.c"),
-                             ("POST", "/__test/faults"), ("POST", "/__test/clock")):
+                             ("POST", "/__test/faults"), ("POST", "/__test/clock"),
+                             ("GET", "/__test/timings")):
             with self.subTest(path=path):
                 self.assertStatus(self.client.request(method, path, {}), 404)

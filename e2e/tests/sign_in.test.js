@@ -35,9 +35,18 @@ describe('signing in', { timeout: 240000 }, () => {
 
   after(() => session?.stop());
 
-  it('registers a new account and signs in with it', async () => {
+  // The key-derivation settings the server was asked for since the last call.
+  const preloginsSince = async () => {
+    const timings = await session.server.control('timings', undefined, 'GET');
+    await session.server.control('timings', undefined, 'DELETE');
+    return timings.filter((request) => request.path === '/identity/accounts/prelogin').length;
+  };
+
+  it('registers a new account and signs in with it, asking for its key settings once', async () => {
     await registerAccount(driver(), { email: EMAIL, password: PASSWORD, name: 'Sign In' });
+    await preloginsSince();
     await logIn(driver(), EMAIL, PASSWORD);
+    assert.equal(await preloginsSince(), 1);
   });
 
   it("shows the server's message for a wrong master password and stays on the password step", async () => {
@@ -83,6 +92,7 @@ describe('signing in', { timeout: 240000 }, () => {
 
   it('asks for the e-mailed code when two-step login is on, and signs in with it', async () => {
     await session.server.control('two-factor', { email: EMAIL, providers: { 1: {} } });
+    await preloginsSince();
     await typeInto(driver(), 'Master password', PASSWORD);
     await press(driver(), 'Log in with master password');
     // The server offers only e-mail, so the code is sent as the step opens.
@@ -103,5 +113,7 @@ describe('signing in', { timeout: 240000 }, () => {
     await typeInto(driver(), 'Verification code', code);
     await press(driver(), 'Continue');
     await waitForVault(driver());
+    // The refused attempt's derivation serves the code's attempts.
+    assert.equal(await preloginsSince(), 1);
   });
 });

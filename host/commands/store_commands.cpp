@@ -80,10 +80,6 @@ void addAction(CommandTable& table, std::string name, ArgSchema schema, std::fun
 }
 
 void registerSignInCommands(CommandTable& table, AppCore& core, HostEvents& events) {
-  table.addOnWorker("prelogin_check", {required("email", ArgType::String)}, [&core](const json& args) {
-    api::fetchKdfConfig(core.api(), textArg(args, "email"));
-    return json::object();
-  });
   table.addOnWorker("login",
                     {required("email", ArgType::String), required("password", ArgType::String),
                      optional("twoFactor", ArgType::Object)},

@@ -82,7 +82,6 @@ describe('LoginScreen', () => {
     expect(await screen.findByText('Master password is required.')).toBeTruthy();
     await logIn();
     await waitFor(() => expect(window.location.hash).toBe('#/vault'));
-    expect(host.callsOf('prelogin_check')).toEqual([{ email: 'user@example.com' }]);
     expect(host.callsOf('login')).toEqual([{ email: 'user@example.com', password: 'master password' }]);
   });
 
@@ -182,8 +181,6 @@ describe('LoginScreen', () => {
       { provider: 0, token: '123456', remember: true },
       { provider: 0, token: '654321', remember: true },
     ]);
-    // One prelogin for the whole attempt: the core derives the keys once.
-    expect(host.callsOf('prelogin_check')).toHaveLength(1);
   });
 
   it('goes back to the password step from the two-step step with Cancel', async () => {

@@ -87,7 +87,9 @@ export function LoginScreen() {
     if (currentPath.peek() === '/login') navigate('/vault', { replace: true });
   };
 
+  // The core keeps the refused attempt's derived keys for the second factor.
   const enterTwoStep = async (answer: Extract<LoginAnswer, { twoFactorRequired: true }>) => {
+    setPrepared(true);
     const table = await invoke('two_factor_methods');
     setMethods(table);
     setRefusal({ providers: answer.providers, providerData: answer.providerData });
@@ -105,10 +107,7 @@ export function LoginScreen() {
     setBusy(true);
     setError('');
     try {
-      const e = normalizedEmail();
-      await invoke('prelogin_check', { email: e });
-      setPrepared(true);
-      const answer = await invoke('login', { email: e, password });
+      const answer = await invoke('login', { email: normalizedEmail(), password });
       if ('twoFactorRequired' in answer) await enterTwoStep(answer);
       else finishLogin();
     } catch (failure) {

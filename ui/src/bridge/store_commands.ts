@@ -39,7 +39,6 @@ type NoArgs = Record<string, never>;
 
 declare module './commands' {
   interface CommandMap {
-    prelogin_check: { args: { email: string }; result: unknown };
     login: { args: { email: string; password: string; twoFactor?: TwoFactorAnswer }; result: LoginAnswer };
     two_factor_methods: { args: NoArgs; result: TwoFactorMethods };
     // "Please enter a valid email address." for a typed address without the shape of one.

@@ -1,0 +1,172 @@
+#!/usr/bin/env node
+// The item form's two timed moments in the real window, on a vault of 10,000 extra logins from
+// the bundled server:
+//   save: from the click on Save until the item's new name is drawn both in its list row and in
+//     the item view that opens after the save (target under 100 ms, the server's time excluded);
+//   edit: from the click on Edit in the item view until the form's fields are drawn (target one
+//     frame, 16 ms median).
+//
+//   ZANDREL_BINARY=build-bench/host/zandrel ZANDREL_SEEDER=build-bench/tools/demo_seed/zandrel-demo-seed \
+//   scripts/desktop_session.sh node bench/window/item_form.mjs [--logins N] [--saves N] [--opens N]
+//
+// Each time runs from the click event to the first frame after the awaited state is in the page.
+// The server's own share of a save is taken out: the bundled server reports how long it spent on
+// each request, from the parsed request head to the last byte of its answer (GET /__test/timings),
+// and the time it reports for the save's PUT is subtracted. What stays is the client's: the page,
+// the bridge, the core's encryption, the loopback and HTTP client, the stored copy's update, the
+// new decrypted vault and the drawing.
+import { mkdtemp, rm } from 'node:fs/promises';
+import os from 'node:os';
+import path from 'node:path';
+import { parseArgs } from 'node:util';
+
+import { invokeInPage, startApp } from '../../e2e/support/app_session.js';
+import { logIn, typeInto } from '../../e2e/support/auth_screens.js';
+import { seedDemo, startDevserver } from '../../e2e/support/devserver.js';
+import { waitForFirstRows } from '../../e2e/support/vault_page.js';
+
+const WAIT_MS = 20000;
+
+// Names that sort before every other item, so the renamed row stays at the top of the list,
+// drawn, whatever number it carries.
+const benchName = (run) => `0000 Bench ${String(run).padStart(3, '0')}`;
+
+// Arms the timer for the next click anywhere in the page. `arguments[0]` is a script body that
+// tells whether the awaited state is in the page; the time is kept when it first is.
+const ARM_SCRIPT = `
+  window.__timed = undefined;
+  const drawn = new Function(arguments[0]);
+  document.addEventListener('click', (event) => {
+    const start = event.timeStamp;
+    const finish = () => requestAnimationFrame(() => setTimeout(() => (window.__timed = performance.now() - start), 0));
+    if (drawn()) return finish();
+    const watcher = new MutationObserver(() => {
+      if (!drawn()) return;
+      watcher.disconnect();
+      finish();
+    });
+    watcher.observe(document.body, { subtree: true, childList: true, characterData: true, attributes: true });
+  }, { once: true, capture: true });`;
+
+const RESULT_SCRIPT = `
+  const done = arguments[arguments.length - 1];
+  const poll = () => (window.__timed === undefined ? setTimeout(poll, 5) : done(window.__timed));
+  poll();`;
+
+const savedDrawn = (id, name) => `
+  const name = ${JSON.stringify(name)};
+  const inList = [...document.querySelectorAll('.vault-list .vault-row-title')].some((t) => t.textContent === name);
+  const view = document.querySelector('.item-view[data-item-id=${JSON.stringify(id)}] .item-view-title');
+  return inList && view?.textContent === name;`;
+
+const formDrawn = (id) => `
+  return document.querySelector('.item-form[data-item-id=${JSON.stringify(id)}] input') !== null;`;
+
+async function waitInPage(driver, condition, what) {
+  await driver.wait(() => driver.executeScript(condition), WAIT_MS, what);
+}
+
+async function timedClick(driver, button, drawn) {
+  await driver.executeScript(ARM_SCRIPT, drawn);
+  await button.click();
+  return driver.executeAsyncScript(RESULT_SCRIPT);
+}
+
+// A login of our own to rename, made through the same commands the form uses.
+async function createBenchItem(driver) {
+  const start = await invokeInPage(driver, 'item_form', { type: 1 });
+  if (start.error) throw new Error(start.error);
+  const item = { ...start.value.item, name: benchName(0) };
+  const saved = await invokeInPage(driver, 'item_save', { item, collectionIds: [] });
+  if (saved.error) throw new Error(saved.error);
+  return saved.value.id;
+}
+
+async function serverMsOfSave(server, id) {
+  const timings = await server.control('timings', undefined, 'GET');
+  const put = timings.filter((entry) => entry.method === 'PUT' && entry.path === `/api/ciphers/${id}`);
+  if (put.length !== 1) throw new Error(`expected one save request, the server saw ${put.length}`);
+  return put[0].ms;
+}
+
+async function timeSaves(driver, server, id, count) {
+  const clientMs = [];
+  const serverMs = [];
+  for (let run = 1; run <= count; run++) {
+    await driver.executeScript(`location.hash = ${JSON.stringify(`#/vault/${id}/edit?f=all`)}`);
+    await waitInPage(driver, formDrawn(id), 'the edit form never opened');
+    await typeInto(driver, 'Item name (required)', benchName(run));
+    const save = await driver.executeScript(
+      `return document.querySelector('.item-form .screen-header-actions button')`,
+    );
+    await server.control('timings', undefined, 'DELETE');
+    const total = await timedClick(driver, save, savedDrawn(id, benchName(run)));
+    const serverShare = await serverMsOfSave(server, id);
+    serverMs.push(serverShare);
+    clientMs.push(total - serverShare);
+  }
+  return { clientMs, serverMs };
+}
+
+async function timeEditOpens(driver, id, count) {
+  const times = [];
+  const view = `#/vault/${id}?f=all`;
+  const viewDrawn = `return document.querySelector('.item-view[data-item-id=${JSON.stringify(id)}] .item-view-title') !== null;`;
+  for (let run = 0; run < count; run++) {
+    await driver.executeScript(`location.hash = ${JSON.stringify(view)}`);
+    await waitInPage(driver, viewDrawn, 'the item view never opened');
+    const edit = await driver.executeScript(
+      `return [...document.querySelectorAll('.item-view .screen-header-actions button')].find((b) => b.textContent === 'Edit')`,
+    );
+    times.push(await timedClick(driver, edit, formDrawn(id)));
+  }
+  return times;
+}
+
+function percentile(sorted, fraction) {
+  return sorted[Math.min(sorted.length - 1, Math.ceil(fraction * sorted.length) - 1)];
+}
+
+function summary(times) {
+  const sorted = [...times].sort((a, b) => a - b);
+  const at = (fraction) => percentile(sorted, fraction).toFixed(1);
+  return `median ${at(0.5)} ms, 95th percentile ${at(0.95)} ms, max ${sorted.at(-1).toFixed(1)} ms`;
+}
+
+async function main() {
+  const { values } = parseArgs({
+    options: {
+      logins: { type: 'string', default: '10000' },
+      saves: { type: 'string', default: '30' },
+      opens: { type: 'string', default: '50' },
+    },
+  });
+  const server = await startDevserver();
+  const dataDir = await mkdtemp(path.join(os.tmpdir(), 'zandrel-bench-form-'));
+  let app;
+  try {
+    const manifest = await seedDemo(server.url, { extraLogins: Number(values.logins) });
+    app = await startApp(['--server', server.url, '--data-dir', dataDir]);
+    const { driver } = app;
+    await driver.manage().window().setRect({ width: 1280, height: 900 });
+    await waitInPage(driver, 'return document.querySelector("[data-route-group]")?.dataset.routeGroup === "loggedOut"');
+    await logIn(driver, manifest.email, manifest.password);
+    await waitForFirstRows(driver);
+    const id = await createBenchItem(driver);
+
+    const saves = await timeSaves(driver, server, id, Number(values.saves));
+    const opens = await timeEditOpens(driver, id, Number(values.opens));
+    console.log(`Item form, ${values.logins} extra logins:`);
+    console.log(`  save click to list row and item view drawn, server time excluded, ${saves.clientMs.length} saves:`);
+    console.log(`    ${summary(saves.clientMs)} (target under 100)`);
+    console.log(`    the server's own time, taken out: ${summary(saves.serverMs)}`);
+    console.log(`  edit click to form drawn, ${opens.length} opens:`);
+    console.log(`    ${summary(opens)} (target 16 median)`);
+  } finally {
+    await app?.stop();
+    await server.stop();
+    await rm(dataDir, { recursive: true, force: true });
+  }
+}
+
+await main();
