@@ -14,12 +14,7 @@ class AppTransferStore final : public TransferStore {
   VaultOwner currentOwner() const override;
   bool verifyMasterPassword(std::string_view password) const override { return store_.verifyMasterPassword(password); }
   std::optional<std::string> storedSync(const std::string& userId) override { return store_.local().loadSync(userId); }
-  // Syncs are single-flight: one the unlock started in the background may have fetched its answer
-  // before the upload and would stand in for this one. It is waited for, then a new one runs.
-  void syncSilently() override {
-    store_.waitForBackgroundWork();
-    sync_.sync(true);
-  }
+  void syncSilently() override { sync_.syncAfterChange(); }
   ApiClient& api() override { return store_.api(); }
   const Clock& clock() const override { return store_.clock(); }
 

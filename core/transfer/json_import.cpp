@@ -12,8 +12,6 @@
 namespace zandrel {
 namespace {
 
-// Exports nest five deep; anything far deeper is not one, and would only cost stack.
-constexpr int kMaxJsonDepth = 64;
 constexpr std::string_view kNoName = "--";
 
 const Json* member(const Json& object, std::string_view key) {
@@ -171,12 +169,9 @@ void decryptAccountRestricted(Json& file, const ImportKeys& keys) {
 }  // namespace
 
 Json parseImportJson(std::string_view text) {
-  const auto depthLimit = [](int depth, Json::parse_event_t, Json&) {
-    if (depth > kMaxJsonDepth) throw std::runtime_error("The file's JSON is nested too deeply.");
-    return true;
-  };
+  if (!jsonNestingWithinLimit(text)) throw std::runtime_error("The file's JSON is nested too deeply.");
   try {
-    return Json::parse(text, depthLimit);
+    return Json::parse(text);
   } catch (const Json::parse_error& error) {
     // Without the library's "[json.exception.parse_error.101] " tag.
     std::string message = error.what();
