@@ -48,12 +48,15 @@ std::string UrlOrigin::toString() const {
 }
 
 std::optional<UrlOrigin> httpOriginOf(std::string_view text) {
+  // curl reads a C string: a NUL would make it parse less than the text holds.
+  if (text.find('\0') != std::string_view::npos) return std::nullopt;
   try {
     const UrlHandle url = parseHttpUrl(std::string(text));
     if (!url) return std::nullopt;
     const auto host = part(url, CURLUPART_HOST);
     const auto port = part(url, CURLUPART_PORT, CURLU_DEFAULT_PORT);
-    if (!host || host->empty() || !port) return std::nullopt;
+    // A host written with escapes names no origin one could compare or put into a policy.
+    if (!host || host->empty() || host->find('%') != std::string::npos || !port) return std::nullopt;
     return UrlOrigin{lowerCase(*part(url, CURLUPART_SCHEME)), lowerCase(*host), std::stoi(*port)};
   } catch (const std::exception&) {
     return std::nullopt;  // no HTTP library, or a port curl accepted and stoi did not

@@ -100,7 +100,7 @@ describe('the Zandrel window', { timeout: 120000 }, () => {
       const script = document.createElement('script');
       script.src = 'https://scripts.example/x.js';
       document.head.append(script);`);
-    assert.equal(refused, 'script-src');
+    assert.equal(refused, 'script-src-elem');
   });
 
   it('keeps the view on the app when an external link is followed', async () => {

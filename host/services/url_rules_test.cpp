@@ -30,7 +30,7 @@ TEST(UrlRules, HandsMailLinksOverWithTheAddressOnly) {
   };
   for (const Case& c : std::vector<Case>{
            {"mailto:jane@example.com", "mailto:jane@example.com"},
-           {"MAILTO:jane@example.com?subject=Hi&attach=/home/jane/.ssh/id_ed25519", "MAILTO:jane@example.com"},
+           {"MAILTO:jane@example.com?subject=Hi&attach=/home/jane/.ssh/id_ed25519", "mailto:jane@example.com"},
            {"mailto:jane@example.com#x", "mailto:jane@example.com"},
            {"mailto:jane%40example.com", "mailto:jane%40example.com"},
            {"mailto:jane@example.com%3Fattach=/etc/passwd", std::nullopt},
