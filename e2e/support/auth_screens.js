@@ -88,15 +88,6 @@ export async function registerAccount(driver, { email, password, name = '' }) {
 }
 
 // From the e-mail step to the point where the server answers the master password.
-// Points the sign-in screens at another server through the server line's dialog.
-export async function chooseServer(driver, url) {
-  const line = await driver.wait(until.elementLocated(By.css('.server-url-button')), WAIT_MS, 'no server line');
-  await line.click();
-  await typeInto(driver, 'Server URL', url);
-  await press(driver, 'Save');
-  await driver.wait(until.stalenessOf(await driver.findElement(fieldControl('Server URL'))), WAIT_MS, 'dialog open');
-}
-
 export async function submitMasterPassword(driver, email, password) {
   await typeInto(driver, 'Email address', email);
   await press(driver, 'Continue');

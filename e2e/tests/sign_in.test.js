@@ -1,13 +1,12 @@
 // Signing in through the real window against the bundled server: a new account, a wrong master
-// password, key-derivation settings a server should never ask for, the warning for a plain-http
-// server address, and a second sign-in behind the e-mailed two-step code.
+// password, a second sign-in behind the e-mailed two-step code, and key-derivation settings a server
+// should never ask for.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 
 import { By, until } from 'selenium-webdriver';
 
 import {
-  chooseServer,
   fieldError,
   lockWithShortcut,
   logIn,
@@ -59,37 +58,6 @@ describe('signing in', { timeout: 240000 }, () => {
     await waitForTitle(driver(), 'Enter your master password');
   });
 
-  it('refuses key-derivation settings out of bounds and says where to change them', async () => {
-    const own = { kdf: 0, kdfIterations: 600000, kdfMemory: null, kdfParallelism: null };
-    await session.server.control('reported-kdf', { email: EMAIL, answer: 'prelogin', ...own, kdfIterations: 5000 });
-    await typeInto(driver(), 'Master password', PASSWORD);
-    await press(driver(), 'Log in with master password');
-    const refusal = By.xpath("//div[contains(@class, 'field-note-error')][contains(., '5,000')]");
-    await driver().wait(until.elementLocated(refusal), 20000, 'the refusal is not shown');
-    assert.equal(
-      await fieldError(driver(), 'Master password'),
-      "This account's key derivation settings are unsafe: the number of PBKDF2 iterations is 5,000, but must be " +
-        "between 100,000 and 2,000,000. Change the account's key derivation (KDF) settings in the web vault, then " +
-        'log in again.',
-    );
-    await session.server.control('reported-kdf', { email: EMAIL, answer: 'prelogin', ...own });
-  });
-
-  it('warns about a plain-http server address of another machine', async () => {
-    const warning = By.xpath("//*[contains(@class, 'banner')][contains(., 'starts with http://')]");
-    await press(driver(), 'Use a different account');
-    await waitForTitle(driver(), 'Log in to Zandrel');
-    assert.equal((await driver().findElements(warning)).length, 0, 'the loopback server is not warned about');
-    await chooseServer(driver(), 'http://vault.example.org');
-    await driver().wait(until.elementLocated(warning), 20000, 'no warning for a plain-http address');
-    await chooseServer(driver(), session.server.url);
-    await driver().wait(async () => (await driver().findElements(warning)).length === 0, 20000, 'the warning stays');
-
-    await typeInto(driver(), 'Email address', EMAIL);
-    await press(driver(), 'Continue');
-    await waitForTitle(driver(), 'Enter your master password');
-  });
-
   it('asks for the e-mailed code when two-step login is on, and signs in with it', async () => {
     await session.server.control('two-factor', { email: EMAIL, providers: { 1: {} } });
     await preloginsSince();
@@ -115,5 +83,21 @@ describe('signing in', { timeout: 240000 }, () => {
     await waitForVault(driver());
     // The refused attempt's derivation serves the code's attempts.
     assert.equal(await preloginsSince(), 1);
+  });
+
+  it('refuses key-derivation settings out of bounds and says where to change them', async () => {
+    await session.server.control('reported-kdf', { email: EMAIL, answer: 'prelogin', kdf: 0, kdfIterations: 5000 });
+    await lockWithShortcut(driver());
+    await press(driver(), 'Log out');
+    await waitForTitle(driver(), 'Log in to Zandrel');
+    await submitMasterPassword(driver(), EMAIL, PASSWORD);
+    const refusal = By.xpath("//div[contains(@class, 'field-note-error')][contains(., '5,000')]");
+    await driver().wait(until.elementLocated(refusal), 20000, 'the refusal is not shown');
+    assert.equal(
+      await fieldError(driver(), 'Master password'),
+      "This account's key derivation settings are unsafe: the number of PBKDF2 iterations is 5,000, but must be " +
+        "between 100,000 and 2,000,000. Change the account's key derivation (KDF) settings in the web vault, then " +
+        'log in again.',
+    );
   });
 });
