@@ -15,5 +15,8 @@ export default defineConfig({
   test: {
     environment: 'jsdom',
     include: ['src/**/*.test.{ts,tsx}'],
+    // A file's first test also transforms the screen it renders, which on a busy two-core machine
+    // takes seconds; the limit is for tests that hang, not for slow machines.
+    testTimeout: 20000,
   },
 });

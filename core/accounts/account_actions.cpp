@@ -41,6 +41,12 @@ AccountRecord AccountActions::requireAccount() const {
   return *account;
 }
 
+// An account switched to while the server call ran is not the one to log out.
+void AccountActions::logOutIfActive(const std::string& userId) {
+  const auto active = store_.activeAccount();
+  if (active && active->userId == userId) store_.logout();
+}
+
 void AccountActions::updateProfile(std::string_view name) {
   const AccountRecord account = requireAccount();
   const auto profile = storedProfile(store_, account.userId);
@@ -82,14 +88,14 @@ void AccountActions::changeMasterPassword(const MasterPasswordChange& change) {
   api::changeMasterPassword(store_.api(), account, ring->userKey, change.current, change.next, change.hint);
   store_.toast("Master password changed. Please log in again.");
   // The server ended this device's session with the change; the record and its keys go with it.
-  store_.logout();
+  logOutIfActive(account.userId);
 }
 
 void AccountActions::deleteAccount(std::string_view masterPassword) {
   const AccountRecord account = requireAccount();
   api::deleteAccount(store_.api(), serverPasswordHash(keysOf(account), masterPassword));
   store_.toast("Your account has been deleted");
-  store_.logout();
+  logOutIfActive(account.userId);
 }
 
 std::optional<std::string> AccountActions::fingerprintPhrase() {

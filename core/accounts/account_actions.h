@@ -50,6 +50,7 @@ class AccountActions {
 
  private:
   AccountRecord requireAccount() const;
+  void logOutIfActive(const std::string& userId);
 
   AppStore& store_;
   VaultSync& sync_;
