@@ -55,8 +55,8 @@ TEST(ExportAccountRestricted, KeepsOwnLiveRecordsAsReceivedLessTheAccountsOwnMem
 
 TEST(ExportPasswordProtected, HidesTheVaultAndDiffersEachTime) {
   VaultData vault;
-  vault.folders = {{"f1", "Secret folder name", ""}};
-  CipherView item = newCipherView(CipherType::Login, "f1");
+  vault.folders = {{"folder-1", "Secret folder name", ""}};
+  CipherView item = newCipherView(CipherType::Login, "folder-1");
   item.name = "Secret item name";
   item.login->password = "secret password";
   vault.ciphers.push_back(item);
@@ -73,7 +73,8 @@ TEST(ExportPasswordProtected, HidesTheVaultAndDiffersEachTime) {
   EXPECT_EQ(a["kdfIterations"], 600000);
   EXPECT_TRUE(a["kdfMemory"].is_null());
   for (const char* member : {"salt", "encKeyValidation_DO_NOT_EDIT", "data"}) EXPECT_NE(a[member], b[member]);
-  for (const char* secret : {"Secret", "secret", "f1"})
+  // Each holds a space or a hyphen, which base64 never does: no encrypted text holds one by chance.
+  for (const char* secret : {"Secret folder name", "Secret item name", "secret password", "folder-1"})
     EXPECT_EQ(std::string_view(first).find(secret), std::string::npos);
 
   const ImportResult back = parseImport(ImportFormat::QuorvathJson, first, {std::nullopt, SecureString("file pw")});
