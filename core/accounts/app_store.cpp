@@ -1,11 +1,13 @@
 #include "accounts/app_store.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <stdexcept>
 
 #include "accounts/sync_profile.h"
 #include "crypto/user_key.h"
+#include "platform/thread_priority.h"
 #include "vault/vault_decryption.h"
 
 namespace zandrel {
@@ -90,8 +92,9 @@ std::optional<AccountRecord> AppStore::activeAccount() const {
   return state_.account;
 }
 
-std::shared_ptr<const VaultIndex> AppStore::indexOf(VaultData vault, const std::string& serverUrl) const {
-  return std::make_shared<const VaultIndex>(std::make_shared<const VaultData>(std::move(vault)), serverUrl);
+std::shared_ptr<const VaultIndex> AppStore::indexOf(VaultData vault, const std::string& serverUrl,
+                                                    const VaultIndex* previous) const {
+  return std::make_shared<const VaultIndex>(std::make_shared<const VaultData>(std::move(vault)), serverUrl, previous);
 }
 
 void AppStore::lockedState(AppState& state) const {
@@ -149,16 +152,38 @@ void AppStore::updateAccount(const std::function<void(AccountRecord&)>& patch) {
   });
 }
 
-void AppStore::updateStoredSync(const std::string& userId, const std::function<void(std::string&)>& change) {
-  std::lock_guard lock(storedSyncMutex_);
-  auto stored = services_.local.loadSync(userId);
-  if (!stored) return;
-  change(*stored);
-  services_.local.saveSync(userId, *stored);
+// Runs behind the changes it writes, so it yields the processor to the drawing of them. Each
+// account's answer is read and written once for every patch waiting, in the order accepted.
+void AppStore::writeQueuedStoredSync() {
+  lowerCurrentThreadPriority();
+  for (;;) {
+    std::lock_guard lock(storedSyncMutex_);
+    const std::vector<StoredSyncQueue::Entry> entries = storedSyncQueue_.takeAll();
+    if (entries.empty()) return;
+    std::vector<std::string> users;
+    for (const auto& entry : entries) {
+      if (std::find(users.begin(), users.end(), entry.userId) == users.end()) users.push_back(entry.userId);
+    }
+    for (const std::string& userId : users) {
+      try {
+        auto stored = services_.local.loadSync(userId);
+        if (!stored) continue;
+        for (const auto& entry : entries) {
+          if (entry.userId == userId) entry.patch(*stored);
+        }
+        services_.local.saveSync(userId, *stored);
+      } catch (const std::exception& error) {
+        // The server has the change; the next sync's answer brings it into the stored copy.
+        diagnostic(std::string("Could not keep a change in the stored vault: ") + error.what());
+      }
+    }
+  }
 }
 
 void AppStore::replaceStoredSync(const std::string& userId, std::string_view answer) {
   std::lock_guard lock(storedSyncMutex_);
+  // The answer holds every change accepted before its sync began, and the journal the ones since.
+  storedSyncQueue_.dropFor(userId);
   std::string text(answer);
   for (const AcceptedChange& change : journal_.changesFor(userId)) change.storedSync(text);
   services_.local.saveSync(userId, text);
@@ -166,10 +191,11 @@ void AppStore::replaceStoredSync(const std::string& userId, std::string_view ans
 
 void AppStore::applyAcceptedChange(const std::string& userId, const AcceptedChange& change) {
   // Recorded before either copy is patched: a sync that replaces a copy after this point lays the
-  // change over its answer, and one that replaced it before is patched below like any vault.
+  // change over its answer, and one that replaced it before is patched like any vault.
   journal_.add(userId, change);
-  updateStoredSync(userId, change.storedSync);
   updateVault(userId, change.vault);
+  if (storedSyncQueue_.add(userId, change.storedSync))
+    services_.scheduler.background([this] { writeQueuedStoredSync(); });
 }
 
 std::shared_ptr<const KeyRing> AppStore::requireKeyRing() const {
@@ -194,7 +220,7 @@ void AppStore::updateVault(const std::string& userId, const std::function<void(V
   if (!holdsOpenVaultOf(current, userId)) return;
   VaultData vault = current.vault->vault();
   change(vault);
-  auto index = indexOf(std::move(vault), current.account->serverUrl);
+  auto index = indexOf(std::move(vault), current.account->serverUrl, current.vault.get());
   commit({field::Vault}, [&](AppState& state) {
     if (!holdsOpenVaultOf(state, userId)) return;
     state.vault = index;
@@ -206,7 +232,9 @@ void AppStore::replaceOpenVault(const std::string& userId, const std::shared_ptr
                                 std::shared_ptr<const KeyRing> next, VaultData vault) {
   std::lock_guard writeLock(vaultWriteMutex_);
   for (const AcceptedChange& change : journal_.changesFor(userId)) change.vault(vault);
-  auto index = indexOf(std::move(vault), services_.api.accountServerUrl());
+  // Most items come back from a sync as they were.
+  const auto before = snapshot().vault;
+  auto index = indexOf(std::move(vault), services_.api.accountServerUrl(), before.get());
   commit({field::Ring, field::Vault}, [&](AppState& state) {
     if (state.ring != current) return;
     state.ring = std::move(next);
@@ -351,6 +379,7 @@ void AppStore::removeAccount(const std::string& userId) {
   for (StoreLifecycleListener* listener : listeners_) listener->accountRemoved(userId);
   // Not while a change is being written into the account's stored answer: it would be saved back.
   std::lock_guard lock(storedSyncMutex_);
+  storedSyncQueue_.dropFor(userId);
   services_.local.removeStoredAccount(userId);
 }
 

@@ -17,7 +17,8 @@
 // is taken first, never together with another of the three, and is held across the commit it
 // guards; so observers run while a writer mutex is held and must not start a store action
 // themselves (they may read: `snapshot`, `activeAccount`). The change journal's mutex is innermost
-// too: taken alone, under a writer mutex or under none, only to add or copy changes.
+// too: taken alone, under a writer mutex or under none, only to add or copy changes; so is the
+// stored-answer queue's.
 #include <functional>
 #include <map>
 #include <memory>
@@ -30,6 +31,7 @@
 #include "accounts/change_journal.h"
 #include "accounts/local_state.h"
 #include "accounts/store_lifecycle.h"
+#include "accounts/stored_sync_queue.h"
 #include "api/api_client.h"
 #include "api/json.h"
 #include "platform/clock.h"
@@ -98,10 +100,11 @@ class AppStore {
   // Steps shared with the collaborators.
   std::shared_ptr<const KeyRing> requireKeyRing() const;  // throws "Vault is locked"
   void updateAccount(const std::function<void(AccountRecord&)>& patch);
-  // Applies a change the server accepted to the account's stored sync answer (nothing when it has
-  // none) and then, if the vault open now is that account's, to a copy of the decrypted vault
-  // that is then published: a lock or an account switch in between drops the change, while a sync
-  // that replaced the key ring meanwhile does not. A sync of the account in flight keeps it too.
+  // Applies a change the server accepted, if the vault open now is that account's, to a copy of the
+  // decrypted vault that is then published: a lock or an account switch in between drops the
+  // change, while a sync that replaced the key ring meanwhile does not. A sync of the account in
+  // flight keeps it too. The account's stored sync answer (if it has one) takes the change in the
+  // background, after the call returns; `waitForBackgroundWork` waits for it.
   void applyAcceptedChange(const std::string& userId, const AcceptedChange& change);
   // What a sync records while it runs; see ChangeJournal.
   ChangeJournal& changeJournal() { return journal_; }
@@ -116,18 +119,19 @@ class AppStore {
   LocalState& local() { return services_.local; }
   const Clock& clock() const { return services_.clock; }
   Scheduler& scheduler() { return services_.scheduler; }
-  // Waits for background syncs (tests; shutdown).
+  // Waits for background syncs and stored-answer writes (tests; shutdown).
   void waitForBackgroundWork() { services_.scheduler.drainBackground(); }
 
  private:
-  std::shared_ptr<const VaultIndex> indexOf(VaultData vault, const std::string& serverUrl) const;
+  std::shared_ptr<const VaultIndex> indexOf(VaultData vault, const std::string& serverUrl,
+                                            const VaultIndex* previous = nullptr) const;
   std::shared_ptr<const VaultIndex> decryptStoredVault(const AccountRecord& account, const KeyRing& ring);
   void lockedState(AppState& state) const;
   bool atAccountLimit() const;
   void removeAccount(const std::string& userId);
   void registerTokenHooks();
   void saveRenewedTokens(const std::string& userId, const Tokens& tokens);
-  void updateStoredSync(const std::string& userId, const std::function<void(std::string&)>& change);
+  void writeQueuedStoredSync();
   void updateVault(const std::string& userId, const std::function<void(VaultData&)>& change);
 
   Services services_;
@@ -145,6 +149,7 @@ class AppStore {
   std::mutex accountWriteMutex_;  // updateAccount reads, changes and writes one record
   std::mutex vaultWriteMutex_;    // vault replacements and patches do not interleave
   std::mutex storedSyncMutex_;    // nor do writes of the stored sync answer
+  StoredSyncQueue storedSyncQueue_;
   ChangeJournal journal_;
 };
 

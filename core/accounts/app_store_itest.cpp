@@ -218,6 +218,7 @@ TEST_F(AppStoreTest, ChangesLandInTheAccountTheyWereMadeFor) {
     text = answer.dump();
   };
   const auto isMarked = [&](const std::string& userId) {
+    app.store().waitForBackgroundWork();
     return Json::parse(app.core().local().loadSync(userId).value()).contains("marked");
   };
 

@@ -56,6 +56,7 @@ class VaultSyncRaceTest : public ::testing::Test {
 
   Json storedCiphers() {
     const auto userId = app.state().account->userId;
+    app.store().waitForBackgroundWork();
     return Json::parse(app.core().local().loadSync(userId).value()).at("ciphers");
   }
 

@@ -17,6 +17,8 @@ namespace zandrel {
 struct LoginUriView {
   std::string uri;
   std::optional<UriMatchType> match;
+
+  bool operator==(const LoginUriView&) const = default;
 };
 
 struct LoginView {
@@ -26,6 +28,8 @@ struct LoginView {
   std::optional<std::string> passwordRevisionDate;
   std::vector<LoginUriView> uris;
   bool hasPasskey = false;
+
+  bool operator==(const LoginView&) const = default;
 };
 
 struct CardView {
@@ -35,6 +39,8 @@ struct CardView {
   std::string expMonth;
   std::string expYear;
   std::string code;
+
+  bool operator==(const CardView&) const = default;
 };
 
 // The identity keys a new identity starts with, in their display and wire order.
@@ -51,16 +57,22 @@ struct IdentityView {
   static IdentityView empty();
   std::string_view get(std::string_view key) const;
   void set(std::string_view key, std::string value);
+
+  bool operator==(const IdentityView&) const = default;
 };
 
 struct SecureNoteView {
   int type = 0;
+
+  bool operator==(const SecureNoteView&) const = default;
 };
 
 struct SshKeyView {
   std::string privateKey;
   std::string publicKey;
   std::string keyFingerprint;
+
+  bool operator==(const SshKeyView&) const = default;
 };
 
 struct FieldView {
@@ -68,6 +80,8 @@ struct FieldView {
   std::string value;
   FieldType type = FieldType::Text;
   std::optional<int> linkedId;
+
+  bool operator==(const FieldView&) const = default;
 };
 
 struct PasswordHistoryView {
@@ -84,6 +98,8 @@ struct AttachmentView {
   std::optional<std::string> key;  // the attachment's own raw key in base64
   std::string size;
   std::string sizeName;
+
+  bool operator==(const AttachmentView&) const = default;
 };
 
 struct CipherView {
@@ -114,6 +130,8 @@ struct CipherView {
   bool decryptionFailed = false;
 
   bool inTrash() const { return deletedDate.has_value(); }
+
+  bool operator==(const CipherView&) const = default;
 };
 
 // The empty item a new item starts from.

@@ -62,7 +62,11 @@ class VaultActionsTest : public ::testing::Test {
   }
   CipherView currentItem(const std::string& id) { return item(vault(), id); }
 
-  std::string storedSyncText() { return device_->core().local().loadSync(userId_).value_or(""); }
+  // Once the change's write of it, which follows in the background, is done.
+  std::string storedSyncText() {
+    store().waitForBackgroundWork();
+    return device_->core().local().loadSync(userId_).value_or("");
+  }
   Json storedSync() { return Json::parse(storedSyncText()); }
   static const Json* recordIn(const Json& list, std::string_view id) {
     for (const Json& record : list) {
@@ -367,6 +371,7 @@ TEST_F(VaultActionsTest, AnAnswerArrivingAfterAnAccountSwitchLandsOnlyInItsOwnAc
   }
   store().switchAccount(secondUser);
   worker.join();
+  store().waitForBackgroundWork();
 
   EXPECT_EQ(device_->core().local().loadSync(secondUser), secondStored);
   EXPECT_TRUE(vault()->vault().ciphers.empty());

@@ -99,13 +99,25 @@ nlohmann::ordered_json toJson(const VaultCounts& counts) {
       {"trash", counts.trash}};
 }
 
-VaultIndex::VaultIndex(std::shared_ptr<const VaultData> vault, std::string_view serverUrl) : vault_(std::move(vault)) {
+VaultIndex::VaultIndex(std::shared_ptr<const VaultData> vault, std::string_view serverUrl, const VaultIndex* previous)
+    : vault_(std::move(vault)), serverUrl_(serverUrl) {
+  std::unordered_map<std::string_view, std::size_t> previousPlaces;
+  if (previous && previous->serverUrl_ == serverUrl_) {
+    const auto& before = previous->vault_->ciphers;
+    previousPlaces.reserve(before.size());
+    for (std::size_t index = 0; index < before.size(); ++index) previousPlaces.emplace(before[index].id, index);
+  }
   const auto& ciphers = vault_->ciphers;
-  search_.resize(ciphers.size());
-  rows_.resize(ciphers.size());
+  entries_.resize(ciphers.size());
   parallelFor(ciphers.size(), [&](std::size_t, std::size_t index) {
-    search_[index] = SearchEntry(ciphers[index]);
-    rows_[index] = rowOf(ciphers[index], serverUrl);
+    const CipherView& item = ciphers[index];
+    if (auto place = previousPlaces.find(item.id); place != previousPlaces.end()) {
+      if (previous->vault_->ciphers[place->second] == item) {
+        entries_[index] = previous->entries_[place->second];
+        return;
+      }
+    }
+    entries_[index] = std::make_shared<const Entry>(Entry{SearchEntry(item), rowOf(item, serverUrl_)});
   });
 }
 
@@ -115,7 +127,7 @@ std::vector<std::size_t> VaultIndex::matching(const VaultQuery& query) const {
   std::vector<std::size_t> positions;
   for (std::size_t index = 0; index < ciphers.size(); ++index) {
     const CipherView& item = ciphers[index];
-    if (inScope(item, query.scope) && matchesFilter(item, query.filter) && search_[index].matches(needle)) {
+    if (inScope(item, query.scope) && matchesFilter(item, query.filter) && entries_[index]->search.matches(needle)) {
       positions.push_back(index);
     }
   }
@@ -124,7 +136,7 @@ std::vector<std::size_t> VaultIndex::matching(const VaultQuery& query) const {
 
 std::vector<const VaultRow*> VaultIndex::list(const VaultQuery& query) const {
   std::vector<const VaultRow*> rows;
-  for (std::size_t index : matching(query)) rows.push_back(&rows_[index]);
+  for (std::size_t index : matching(query)) rows.push_back(&entries_[index]->row);
   return rows;
 }
 

@@ -76,8 +76,11 @@ nlohmann::ordered_json toJson(const VaultCounts& counts);
 
 class VaultIndex {
  public:
-  // `serverUrl` is where icons come from; empty gives rows without icon addresses.
-  explicit VaultIndex(std::shared_ptr<const VaultData> vault, std::string_view serverUrl = {});
+  // `serverUrl` is where icons come from; empty gives rows without icon addresses. An item equal
+  // to one `previous` indexed for the same server keeps what was prepared for it there, so a
+  // change of a few items in a large vault costs about one comparison per item.
+  explicit VaultIndex(std::shared_ptr<const VaultData> vault, std::string_view serverUrl = {},
+                      const VaultIndex* previous = nullptr);
 
   const VaultData& vault() const { return *vault_; }
 
@@ -87,9 +90,15 @@ class VaultIndex {
   VaultCounts counts(const VaultScope& scope) const;
 
  private:
+  // What is prepared for one item; shared with the next index while the item stays the same.
+  struct Entry {
+    SearchEntry search;
+    VaultRow row;
+  };
+
   std::shared_ptr<const VaultData> vault_;
-  std::vector<SearchEntry> search_;
-  std::vector<VaultRow> rows_;
+  std::string serverUrl_;
+  std::vector<std::shared_ptr<const Entry>> entries_;  // by position in vault().ciphers
 };
 
 }  // namespace zandrel

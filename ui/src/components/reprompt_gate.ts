@@ -20,9 +20,13 @@ function remember(id: string): void {
   );
 }
 
+// Whether the gate would open now without asking.
+export function repromptPassed(item: ProtectableItem): boolean {
+  return item.reprompt !== REPROMPT_PASSWORD || repromptMemory.has(item.id);
+}
+
 export async function repromptGate(item: ProtectableItem): Promise<boolean> {
-  if (item.reprompt !== REPROMPT_PASSWORD) return true;
-  if (repromptMemory.has(item.id)) return true;
+  if (repromptPassed(item)) return true;
   const password = await askMasterPassword();
   if (password === null) return false;
   remember(item.id);

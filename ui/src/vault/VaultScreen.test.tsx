@@ -127,7 +127,7 @@ describe('VaultScreen', () => {
         formAnswer(formItem({ id: String(args.id ?? ''), type: Number(args.type ?? 1), login: null })),
     });
     await open(path);
-    // The item form's chunk is fetched on first use too.
+    // The first of these waits for the form's chunk as well.
     await waitFor(() => expect(screen.getByText(title)).toBeTruthy(), { timeout: 10000 });
     expect(host.callsOf('item_form')).toEqual([request]);
   });

@@ -2,7 +2,7 @@
 // /vault/<id>/edit. It works on a copy taken when it opens, which later syncs do not touch, and
 // hands the copy to the core to save.
 import { FileQuestion } from 'lucide-preact';
-import { useEffect, useState } from 'preact/hooks';
+import { useLayoutEffect, useState } from 'preact/hooks';
 
 import { invoke } from '../../bridge/invoke';
 import { failureText } from '../../bridge/store_commands';
@@ -37,7 +37,8 @@ function useFormStart(editId: string | null, query: URLSearchParams): Loaded | u
   const request = formRequest(editId, query);
   const key = JSON.stringify(request);
   const [loaded, setLoaded] = useState<Loaded | undefined>(undefined);
-  useEffect(() => {
+  // Asked before the frame is painted: an effect would first paint the empty form and ask a frame later.
+  useLayoutEffect(() => {
     let current = true;
     const open = async () => {
       const answer = await invoke('item_form', request);
@@ -106,8 +107,9 @@ function ItemForm({ start, editId, query }: { start: ItemFormAnswer; editId: str
     setBusy(true);
     try {
       const saved = await invoke('item_save', { item, collectionIds: ticked });
-      await invoke('toast', { message: isNew ? 'Item added' : 'Item saved', kind: 'success' });
+      // The saved item is drawn without waiting for the toast's round trip.
       navigate(savedTarget(saved.id, query), { replace: true });
+      void invoke('toast', { message: isNew ? 'Item added' : 'Item saved', kind: 'success' });
     } catch (failure) {
       setError(failureText(failure, 'Could not save item'));
       setBusy(false);

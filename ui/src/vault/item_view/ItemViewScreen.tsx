@@ -1,13 +1,13 @@
 // The item view shown in the vault screen's detail pane for /vault/<id>: one decrypted item,
 // section by section, behind the master-password re-prompt when the item asks for it.
-import { useEffect, useState } from 'preact/hooks';
+import { useLayoutEffect, useState } from 'preact/hooks';
 import { FileQuestion } from 'lucide-preact';
 
 import { Button } from '../../components/Button';
 import { Menu } from '../../components/Menu';
 import { EmptyState } from '../../components/EmptyState';
 import { ScreenHeader } from '../../components/ScreenHeader';
-import { repromptGate } from '../../components/reprompt_gate';
+import { repromptGate, repromptPassed } from '../../components/reprompt_gate';
 import { navigate } from '../../navigation/location';
 import type { ScreenProps } from '../../navigation/screen';
 import { itemActions } from '../item_actions';
@@ -60,12 +60,19 @@ export function itemFacts(item: ItemDisplay): ItemFacts {
   };
 }
 
-// Whether the re-prompt gate has passed for `id`; a cancelled prompt goes back to the list.
+// Whether the re-prompt gate has passed for `id`; a cancelled prompt goes back to the list. A gate
+// that needs no question opens in the first frame the item is there.
 function useGate(id: string, item: ItemDisplay | null | undefined): boolean {
   const [passed, setPassed] = useState<string | null>(null);
   const present = item !== undefined && item !== null;
-  useEffect(() => {
+  const openNow = present && repromptPassed(item);
+  useLayoutEffect(() => {
     if (!present || passed === id) return;
+    // Kept, so the item stays shown when the gate's memory of it expires.
+    if (openNow) {
+      setPassed(id);
+      return;
+    }
     let current = true;
     void repromptGate({ id, reprompt: item.reprompt }).then((ok) => {
       if (!current) return;
@@ -76,7 +83,7 @@ function useGate(id: string, item: ItemDisplay | null | undefined): boolean {
       current = false;
     };
   }, [id, present]);
-  return passed === id;
+  return passed === id || openNow;
 }
 
 // Drawn for /vault/:id, nested in the vault screen.

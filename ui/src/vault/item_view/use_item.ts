@@ -1,6 +1,6 @@
 // The item shown, asked from the core and asked again whenever the vault revision moves, so a
 // save, delete, restore or sync elsewhere shows at once.
-import { useEffect, useState } from 'preact/hooks';
+import { useLayoutEffect, useState } from 'preact/hooks';
 
 import { invoke } from '../../bridge/invoke';
 import { vaultRevision } from '../../store/store_mirror';
@@ -11,7 +11,8 @@ import type { ItemDisplay } from './item_commands';
 export function useItem(id: string): ItemDisplay | null | undefined {
   const [answer, setAnswer] = useState<{ id: string; item: ItemDisplay | null } | undefined>(undefined);
   const revision = vaultRevision.value;
-  useEffect(() => {
+  // Asked before the frame is painted, so the item is there one frame sooner.
+  useLayoutEffect(() => {
     let current = true;
     // A view already gone (another item, or the vault locking) reports nothing.
     invoke('vault_item', { id }).then(
