@@ -13,7 +13,11 @@ class AppTransferStore final : public TransferStore {
 
   VaultOwner currentOwner() const override;
   bool verifyMasterPassword(std::string_view password) const override { return store_.verifyMasterPassword(password); }
-  std::optional<std::string> storedSync(const std::string& userId) override { return store_.local().loadSync(userId); }
+  // Accepted changes reach the stored answer in the background; an export must not miss one.
+  std::optional<std::string> storedSync(const std::string& userId) override {
+    store_.waitForBackgroundWork();
+    return store_.local().loadSync(userId);
+  }
   void syncSilently() override { sync_.syncAfterChange(); }
   ApiClient& api() override { return store_.api(); }
   const Clock& clock() const override { return store_.clock(); }

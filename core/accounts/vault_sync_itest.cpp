@@ -140,6 +140,7 @@ TEST(VaultSyncRefusals, AnUnusableAnswerLeavesTheVaultAsItWas) {
   app.signIn("refusals@example.test");
   app.core().vaultActions().saveCipher(namedLogin("Kept"), {});
   const std::string userId = app.state().account->userId;
+  app.core().store().waitForBackgroundWork();  // the saved item reaches the stored answer in the background
   const std::string storedBefore = app.core().local().loadSync(userId).value();
   const std::string otherOrigin = "http://localhost" + server.baseUrl().substr(server.baseUrl().rfind(':'));
 
