@@ -31,11 +31,12 @@ const WAIT_MS = 20000;
 // drawn, whatever number it carries.
 const benchName = (run) => `0000 Bench ${String(run).padStart(3, '0')}`;
 
-// Arms the timer for the next click anywhere in the page. `arguments[0]` is a script body that
-// tells whether the awaited state is in the page; the time is kept when it first is.
-const ARM_SCRIPT = `
+// Arms the timer for the next click anywhere in the page. `drawnBody` is a script body that tells
+// whether the awaited state is in the page; the time is kept when it first is. It is written into
+// the script rather than evaluated in the page, whose policy allows no eval.
+const armScript = (drawnBody) => `
   window.__timed = undefined;
-  const drawn = new Function(arguments[0]);
+  const drawn = () => { ${drawnBody} };
   document.addEventListener('click', (event) => {
     const start = event.timeStamp;
     const finish = () => requestAnimationFrame(() => setTimeout(() => (window.__timed = performance.now() - start), 0));
@@ -67,7 +68,7 @@ async function waitInPage(driver, condition, what) {
 }
 
 async function timedClick(driver, button, drawn) {
-  await driver.executeScript(ARM_SCRIPT, drawn);
+  await driver.executeScript(armScript(drawn));
   await button.click();
   return driver.executeAsyncScript(RESULT_SCRIPT);
 }
