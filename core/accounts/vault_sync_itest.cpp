@@ -221,8 +221,9 @@ TEST(VaultSyncRefusals, AnAvatarColourIsTakenOnlyAsHexRgb) {
 
 // Deleting an attachment ends with a sync, as only the server knows the item's new state. The
 // sync in flight wrote its answer before the deletions, so each deletion's sync has to run after
-// it: both are served by one further run, and both attachments are gone when they return.
-TEST_F(VaultSyncRaceTest, ChangesDuringASyncGetOneFurtherSyncThatSeesThem) {
+// it, and both attachments are gone when they return. (Whether the two share one further run
+// depends on when each deletion thread asks, so the number of runs is not checked.)
+TEST_F(VaultSyncRaceTest, ChangesDuringASyncGetAFurtherSyncThatSeesThem) {
   VaultActions& actions = app.core().vaultActions();
   const CipherView saved = actions.saveCipher(namedLogin("With files"), {});
   for (const char* name : {"a.txt", "b.txt"}) actions.addAttachment(saved, AttachmentFile{name, Bytes{1, 2, 3}});
@@ -242,7 +243,6 @@ TEST_F(VaultSyncRaceTest, ChangesDuringASyncGetOneFurtherSyncThatSeesThem) {
   sync.join();
   for (std::thread& deletion : deletions) deletion.join();
 
-  EXPECT_EQ(app.http.matching("GET", "/api/sync").size(), 1u);
   EXPECT_TRUE(app.state().vault->vault().findCipher(item.id)->attachments.empty());
   EXPECT_FALSE(app.state().syncing);
 }

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "api/server_url.h"
 #include "crypto/kdf_bounds.h"
 
 namespace zandrel {
@@ -100,6 +101,7 @@ nlohmann::ordered_json summaryToJson(const AccountSummary& summary) {
           {"email", summary.email},
           {"name", summary.name},
           {"serverUrl", summary.serverUrl},
+          {"serverUrlInsecure", isInsecureServerAddress(summary.serverUrl)},
           {"avatarColor", nullable(summary.avatarColor)}};
 }
 

@@ -5,8 +5,9 @@ import { invoke } from '../bridge/invoke';
 import { failureText } from '../bridge/store_commands';
 import { Button } from '../components/Button';
 import { Dialog } from '../components/Dialog';
-import { Banner, TextField } from '../components/fields';
+import { TextField } from '../components/fields';
 import { hasBuiltInServer, serverUrl, serverUrlInsecure } from '../store/store_mirror';
+import { InsecureServerWarning } from './InsecureServerWarning';
 import { serverHost } from './server_host';
 
 export function ServerUrlButton() {
@@ -24,12 +25,7 @@ export function ServerUrlButton() {
     <span class="server-url-missing">Set your server URL</span>
   );
 
-  const warning = current && serverUrlInsecure.value && (
-    <Banner tone="warning">
-      This server address starts with http:// and leads to another machine: anyone on the way can read and change what
-      is sent, your vault included. Use an https:// address.
-    </Banner>
-  );
+  const warning = current && serverUrlInsecure.value && <InsecureServerWarning />;
 
   if (!editable) {
     return (

@@ -126,6 +126,16 @@ describe('SettingsScreen', () => {
     );
   });
 
+  it('warns under the account card only when the core judged its server insecure', () => {
+    const warning = /starts with http:\/\/ and leads to another machine/;
+    start();
+    expect(screen.queryByText(warning)).toBeNull();
+    cleanup();
+    account.value = { ...account.value!, serverUrl: 'http://vault.example.org', serverUrlInsecure: true };
+    start();
+    expect(screen.getByText(warning)).toBeTruthy();
+  });
+
   it('warns while the vault never locks', async () => {
     start();
     const warning = 'keeps your encryption key on this device';

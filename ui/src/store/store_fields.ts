@@ -7,6 +7,8 @@ export interface AccountSummary {
   email: string;
   name?: string | null;
   serverUrl?: string;
+  // The core's verdict on `serverUrl`: plain http:// to another machine.
+  serverUrlInsecure?: boolean;
   avatarColor?: string | null;
   biometricUnlock?: boolean;
   // ISO 8601 time of the last finished sync (the active account only).
