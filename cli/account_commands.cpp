@@ -32,40 +32,50 @@ struct LoginRequest {
   std::string email;
   SecureString password;
   std::optional<std::int64_t> provider;
-  std::optional<std::string> code;
   bool remember = false;
 };
 
-// After a refusal that asks for a second factor: the answer to send, for the method the sign-in
-// screens would start with and the code typed at the terminal. Without a terminal the refusal
-// ends the command with the methods to choose from, so the caller can run login again with
-// --provider and --code.
-TwoFactorAnswer askOnTerminal(SignInFlow& signIn, const LoginRequest& request, const TwoFactorRequired& refusal) {
+// The method to answer with: the one --provider names, or the one the sign-in screens would
+// start with.
+const TwoFactorMethod& chosenMethod(const LoginRequest& request, const TwoFactorRequired& refusal) {
   const auto usable = usableTwoFactorMethods(refusal.providers());
   if (usable.empty()) throw std::runtime_error(std::string(kUnsupportedTwoFactor));
-  const TwoFactorMethod& chosen = *usable.front();
-  // An e-mail code goes out by itself only when e-mail is the only method offered.
-  if (chosen.type == TwoFactorProviderType::Email && refusal.providers().size() == 1) {
+  if (!request.provider) return *usable.front();
+  for (const TwoFactorMethod* method : usable) {
+    if (static_cast<std::int64_t>(method->type) == *request.provider) return *method;
+  }
+  throw std::runtime_error("This account does not offer that two-step method. Choose one of:" +
+                           providerList(usable, refusal));
+}
+
+// After a refusal that asks for a second factor: the code for the chosen method, typed at the
+// terminal or, without one, taken from the line of standard input after the master password. A
+// one-time code is never an argument, where other users of the machine could read it.
+TwoFactorAnswer askForCode(SignInFlow& signIn, const LoginRequest& request, const TwoFactorRequired& refusal) {
+  const TwoFactorMethod& chosen = chosenMethod(request, refusal);
+  // An e-mail code goes out by itself when e-mail is chosen or is the only method offered.
+  const bool onlyEmail = refusal.providers().size() == 1;
+  if (chosen.type == TwoFactorProviderType::Email && (request.provider || onlyEmail)) {
     signIn.sendEmailLoginCode(request.email, request.password);
     std::cerr << "Verification email sent\n";
   }
-  if (!interactiveInput()) {
-    throw std::runtime_error("Two-step login required. Run login again with --provider N --code CODE, one of:" +
-                             providerList(usable, refusal));
-  }
   std::cerr << chosen.name << ": " << describeTwoFactorMethod(chosen, refusal.providerData()) << '\n';
-  const std::string code = withoutWhiteSpace(readLine("Verification code: "));
+  std::string code;
+  try {
+    code = withoutWhiteSpace(readLine("Verification code: "));
+  } catch (const std::runtime_error&) {
+    throw std::runtime_error(
+        "Two-step login required. Give the verification code on the terminal or as the line of standard input "
+        "after the master password; --provider N chooses the method, one of:" +
+        providerList(usableTwoFactorMethods(refusal.providers()), refusal));
+  }
   if (code.empty()) throw std::runtime_error("No verification code was given");
   return TwoFactorAnswer{static_cast<int>(chosen.type), code, request.remember};
 }
 
 void signIn(SignInFlow& flow, const LoginRequest& request) {
-  std::optional<TwoFactorAnswer> answer;
-  if (request.code) {
-    answer = TwoFactorAnswer{static_cast<int>(*request.provider), withoutWhiteSpace(*request.code), request.remember};
-  }
-  flow.login(request.email, request.password, answer,
-             [&](const TwoFactorRequired& refusal) { return askOnTerminal(flow, request, refusal); });
+  flow.login(request.email, request.password, std::nullopt,
+             [&](const TwoFactorRequired& refusal) { return askForCode(flow, request, refusal); });
 }
 
 nlohmann::ordered_json optionalJson(const std::optional<std::string>& value) {
@@ -79,12 +89,10 @@ int runLogin(Arguments& args, const Output& out) {
   const std::optional<std::string> email = args.value("--email");
   LoginRequest request;
   request.provider = args.integer("--provider", 0, 7);
-  request.code = args.value("--code");
   request.remember = args.flag("--remember");
   Session session(args);
   args.expectNoMore();
   if (!email) throw UsageError("login needs --email E");
-  if (request.code.has_value() != request.provider.has_value()) throw UsageError("--code and --provider go together");
   if (request.provider && !twoFactorMethod(static_cast<int>(*request.provider)))
     throw UsageError("--provider takes 0 (authenticator app), 1 (email) or 3 (YubiKey OTP)");
 

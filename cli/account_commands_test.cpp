@@ -161,7 +161,7 @@ TEST_F(AccountCommandsTest, RefusalsFailWithTheirMessage) {
   EXPECT_EQ(json(cli({"status", "--json"}))["email"], "refusals@example.test") << "the stored sign-in stays";
 }
 
-TEST_F(AccountCommandsTest, TwoStepLoginNamesTheProvidersThenTakesACode) {
+TEST_F(AccountCommandsTest, TwoStepLoginTakesTheCodeFromInputNeverFromArguments) {
   const std::string email = "twostep@example.test";
   seeder_.registerAndSignIn(email);
   server_.setTwoFactor(email, {{"0", {{"secret", TOTP_SECRET}}}, {"1", nlohmann::json::object()}});
@@ -173,13 +173,17 @@ TEST_F(AccountCommandsTest, TwoStepLoginNamesTheProvidersThenTakesACode) {
   EXPECT_NE(refused.err.find("--provider 1  Email"), std::string::npos) << refused.err;
   EXPECT_EQ(json(cli({"status", "--json"}))["loggedIn"], false);
 
-  const auto wrongCode = login(email, {"--provider", "0", "--code", "000000x"});
+  EXPECT_NE(login(email, {"--provider", "0", "--code", "123456"}).exitCode, 0) << "--code is no longer taken";
+  const auto notOffered = login(email, {"--provider", "3"}, "123456\n");
+  EXPECT_NE(notOffered.err.find("does not offer that two-step method"), std::string::npos) << notOffered.err;
+
+  const auto wrongCode = login(email, {"--provider", "0"}, "000000x\n");
   EXPECT_NE(wrongCode.exitCode, 0);
-  EXPECT_EQ(wrongCode.err, "Invalid verification code\n");
+  EXPECT_NE(wrongCode.err.find("Invalid verification code\n"), std::string::npos) << wrongCode.err;
 
   const auto code = generateTotp(TOTP_SECRET);
   ASSERT_TRUE(code);
-  const auto accepted = login(email, {"--provider", "0", "--code", code->code});
+  const auto accepted = login(email, {}, code->code + "\n");
   ASSERT_EQ(accepted.exitCode, 0) << accepted.err;
   EXPECT_EQ(json(cli({"status", "--json"}))["email"], email);
 }

@@ -9,9 +9,9 @@
 
 namespace zandrel::test {
 
-inline CommandResult runCli(std::vector<std::string> arguments) {
+inline CommandResult runCli(std::vector<std::string> arguments, const std::string& input = {}) {
   arguments.insert(arguments.begin(), ZANDREL_CLI_PATH);
-  return runCommand(arguments);
+  return runCommand(arguments, input);
 }
 
 inline std::vector<std::string> outputLines(const CommandResult& result) {

@@ -20,6 +20,11 @@ TEST(TotpCommandTest, PrintsTheCodeAndTheSecondsLeft) {
 
   const CommandResult now = runCli({"totp", kRfcSeed});
   EXPECT_TRUE(std::regex_match(now.out, std::regex(R"([0-9]{6} \([0-9]+ s remaining\)\n)"))) << now.out;
+
+  // Without the argument the key comes from standard input, so it need not show in the process list.
+  const CommandResult piped = runCli({"totp", "--at", "59000"}, "otpauth://totp/x?secret=" + kRfcSeed + "&digits=8\n");
+  ASSERT_EQ(piped.exitCode, 0) << piped.err;
+  EXPECT_EQ(piped.out, "94287082 (1 s remaining)\n");
 }
 
 TEST(TotpCommandTest, KeyWithoutACodeFails) {
@@ -29,7 +34,7 @@ TEST(TotpCommandTest, KeyWithoutACodeFails) {
     EXPECT_EQ(result.err, "Invalid authenticator key\n") << key;
     EXPECT_EQ(result.out, "");
   }
-  EXPECT_EQ(runCli({"totp"}).exitCode, 2);
+  EXPECT_EQ(runCli({"totp"}).err, "No input was given\n");
   EXPECT_EQ(runCli({"totp", kRfcSeed, "--at", "-5"}).exitCode, 2);
 }
 
@@ -46,6 +51,7 @@ TEST(StrengthCommandTest, PrintsScoreLabelAndBits) {
   EXPECT_EQ(object.at("label"), "Weak");
   EXPECT_NEAR(object.at("bits").get<double>(), 55.4, 0.05);
 
+  EXPECT_EQ(runCli({"strength"}, "Xk7#mP2$vR9!\n").out, plain.out);
   EXPECT_EQ(runCli({"strength", ""}).out, "Score 0, 0.0 bits\n");
   EXPECT_EQ(runCli({"strength", "--", "--looks-like-an-option"}).exitCode, 0);
 }

@@ -29,16 +29,19 @@ constexpr std::array kCommands = {
             "  generate username [--type word|subaddress|catchall] [--email E] [--domain D] [--capitalize]\n"
             "                    [--include-number] [--count N]",
             runGenerate},
-    Command{"totp", "totp KEY [--at UNIX_MS]               the one-time code and the seconds it has left", runTotp},
-    Command{"strength", "strength PASSWORD [--input TEXT]...   score, label and bits of a password", runStrength},
+    Command{"totp", "totp [KEY] [--at UNIX_MS]             the one-time code and the seconds it has left; without KEY\n"
+            "                                        the key is read from the terminal or stdin", runTotp},
+    Command{"strength", "strength [PASSWORD] [--input TEXT]... score, label and bits of a password; without PASSWORD\n"
+            "                                        it is read from the terminal or stdin", runStrength},
     Command{"ssh-keygen",
             "ssh-keygen [--comment C]              a new Ed25519 key: private key, public key, fingerprint",
             runSshKeygen},
     Command{"ssh-fingerprint", "ssh-fingerprint 'PUBLIC KEY TEXT'      the SHA-256 fingerprint of a public key",
             runSshFingerprint},
     Command{"login",
-            "login --email E [--server URL] [--provider N --code C] [--remember]\n"
-            "                                        sign in; the master password is read from the terminal or stdin",
+            "login --email E [--server URL] [--provider N] [--remember]\n"
+            "                                        sign in; the master password and a two-step code are read\n"
+            "                                        from the terminal or as lines of stdin",
             runLogin},
     Command{"logout", "logout                                remove the signed-in account from this device", runLogout},
     Command{"sync", "sync                                  fetch the vault from the server", runSync},

@@ -3,6 +3,7 @@
 
 #include "commands.h"
 #include "generators/password_strength.h"
+#include "password_prompt.h"
 
 namespace zandrel::cli {
 
@@ -19,10 +20,11 @@ std::string plainStrength(const PasswordStrength& strength) {
 
 int runStrength(Arguments& args, const Output& out) {
   const std::vector<std::string> inputs = args.values("--input");
-  const std::string password = args.requirePositional("the password to rate");
+  const std::optional<std::string> given = args.positional();
   args.expectNoMore();
+  const SecureString password = given ? SecureString(given->begin(), given->end()) : readSecret("Password: ");
 
-  const PasswordStrength strength = passwordStrength(password, inputs);
+  const PasswordStrength strength = passwordStrength(std::string_view(password.data(), password.size()), inputs);
   out.emit({{"score", strength.score}, {"label", strength.label}, {"bits", strength.bits}}, plainStrength(strength));
   return 0;
 }

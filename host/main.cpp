@@ -20,10 +20,13 @@
 #include "platform/fallback_secret_store.h"
 #include "platform/libsecret_secret_store.h"
 #include "platform/process_hardening.h"
+#ifdef ZANDREL_AUTOMATION
 #include "services/automation_file_dialogs.h"
+#endif
 #include "services/desktop_url_opener.h"
 #include "services/gtk_clipboard.h"
 #include "services/gtk_file_dialogs.h"
+#include "services/session_lock_monitor.h"
 #include "worker_pool.h"
 
 namespace {
@@ -46,9 +49,14 @@ int runWindow(const zandrel::host::HostOptions& options) {
   // secret store below; the page's first command waits in the main loop until both are ready.
   window.show();
   GtkFileDialogs gtkFileDialogs([&window] { return window.gtkWindow(); });
+#ifdef ZANDREL_AUTOMATION
+  // WebDriver cannot answer a native dialog; under automation the test names the file instead.
   AutomationFileDialogs automationFileDialogs;
   zandrel::FileDialogs& fileDialogs =
       options.automation ? static_cast<zandrel::FileDialogs&>(automationFileDialogs) : gtkFileDialogs;
+#else
+  zandrel::FileDialogs& fileDialogs = gtkFileDialogs;
+#endif
   zandrel::CurlHttpClient http;
   zandrel::FallbackSecretStore secrets(std::make_unique<zandrel::LibsecretSecretStore>());
   zandrel::SystemClock clock;
@@ -60,7 +68,18 @@ int runWindow(const zandrel::host::HostOptions& options) {
   secrets.setWarningHandler([&core](const std::string& message) { core.store().toast(message, "error"); });
   HostServices services{urlOpener, fileDialogs, core, events};
   registerAllCommands(commands, services);
+#ifdef ZANDREL_AUTOMATION
   if (options.automation) registerAutomationCommands(commands, automationFileDialogs);
+#endif
+  SessionLockMonitor sessionLock([&workers, &core] {
+    workers.submit([&core] {
+      try {
+        core.inactivityLock().sessionLocked();
+      } catch (const std::exception& error) {
+        core.store().diagnostic(std::string("Could not lock with the session: ") + error.what());
+      }
+    });
+  });
 
   gtk_main();
   gtkFileDialogs.cancelAll();

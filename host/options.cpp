@@ -4,7 +4,11 @@
 
 namespace zandrel::host {
 
+#ifdef ZANDREL_AUTOMATION
 const char* const kUsage = "usage: zandrel [--server URL] [--data-dir DIR] [--pwned-url URL] [--automation]\n";
+#else
+const char* const kUsage = "usage: zandrel [--server URL] [--data-dir DIR] [--pwned-url URL]\n";
+#endif
 
 namespace {
 
@@ -26,10 +30,12 @@ std::variant<HostOptions, OptionsError> parseOptions(std::span<const char* const
   HostOptions options;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
+#ifdef ZANDREL_AUTOMATION
     if (arg == "--automation") {
       options.automation = true;
       continue;
     }
+#endif
     bool matched = false;
     for (const ValueFlag& flag : kValueFlags) {
       std::string value;

@@ -10,13 +10,21 @@ namespace {
 std::variant<HostOptions, OptionsError> parse(std::vector<const char*> args) { return parseOptions(args); }
 
 TEST(ParseOptions, ReadsEveryFlagInBothForms) {
-  const auto parsed = parse(
-      {"--server", "http://127.0.0.1:8080", "--data-dir=/tmp/z", "--pwned-url", "http://127.0.0.1:9", "--automation"});
+  const auto parsed = parse({"--server", "http://127.0.0.1:8080", "--data-dir=/tmp/z", "--pwned-url", "http://127.0.0.1:9"});
   const auto& options = std::get<HostOptions>(parsed);
   EXPECT_EQ(options.serverUrl, "http://127.0.0.1:8080");
   EXPECT_EQ(options.dataDir, std::filesystem::path("/tmp/z"));
   EXPECT_EQ(options.pwnedUrl, "http://127.0.0.1:9");
-  EXPECT_TRUE(options.automation);
+}
+
+// Only a build made for the tests lets WebDriver drive the window.
+TEST(ParseOptions, AutomationOnlyInTestBuilds) {
+  const auto parsed = parse({"--automation"});
+#ifdef ZANDREL_AUTOMATION
+  EXPECT_TRUE(std::get<HostOptions>(parsed).automation);
+#else
+  EXPECT_EQ(std::get<OptionsError>(parsed).message, "unknown argument: --automation");
+#endif
 }
 
 TEST(ParseOptions, NoArgumentsMeansDefaults) {

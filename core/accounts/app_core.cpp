@@ -13,6 +13,7 @@ AppCore::AppCore(const AppCoreOptions& options, AppCoreServices services)
       settings_(store_),
       sync_(store_),
       clipboard_(store_, services.clipboard),
+      inactivityLock_(store_, services.clock),
       vaultStore_(store_, sync_),
       vaultActions_(vaultStore_),
       transferStore_(store_, sync_),

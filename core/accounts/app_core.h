@@ -13,6 +13,7 @@
 #include "accounts/app_transfer_store.h"
 #include "accounts/app_vault_store.h"
 #include "accounts/clipboard_copy.h"
+#include "accounts/inactivity_lock.h"
 #include "accounts/generator_history_actions.h"
 #include "accounts/local_state.h"
 #include "accounts/pin_unlock.h"
@@ -64,6 +65,7 @@ class AppCore {
   AccountActions& accountActions() { return accountActions_; }
   GeneratorHistoryActions& generatorHistory() { return generatorHistory_; }
   ClipboardCopy& clipboard() { return clipboard_; }
+  InactivityLock& inactivityLock() { return inactivityLock_; }
   VaultStore& vaultStore() { return vaultStore_; }
   VaultActions& vaultActions() { return vaultActions_; }
   VaultTransfer& transfer() { return transfer_; }
@@ -85,6 +87,7 @@ class AppCore {
   SettingsActions settings_;
   VaultSync sync_;
   ClipboardCopy clipboard_;
+  InactivityLock inactivityLock_;
   AppVaultStore vaultStore_;
   VaultActions vaultActions_;
   AppTransferStore transferStore_;

@@ -359,16 +359,23 @@ void AppStore::unlockWithBiometrics() {
 // ---- locking, accounts -----------------------------------------------------------------------------
 
 void AppStore::lock() {
-  std::lock_guard writeLock(vaultWriteMutex_);
-  commit({field::Status, field::Ring, field::Vault, field::GeneratorHistory}, [&](AppState& state) {
-    if (!state.account) return;
-    state.status = status::Locked;
-    lockedState(state);
-  });
+  {
+    std::lock_guard writeLock(vaultWriteMutex_);
+    commit({field::Status, field::Ring, field::Vault, field::GeneratorHistory}, [&](AppState& state) {
+      if (!state.account) return;
+      state.status = status::Locked;
+      lockedState(state);
+    });
+  }
+  for (StoreLifecycleListener* listener : listeners_) listener->vaultLocked();
 }
 
+// Only an open vault times out: the window's timer and the core's may both fire, and a second
+// "logout" would remove the next account as well.
 void AppStore::timeoutNow() {
-  if (snapshot().settings.timeoutAction() == "logout") {
+  const AppState state = snapshot();
+  if (state.status != status::Unlocked) return;
+  if (state.settings.timeoutAction() == "logout") {
     logout();
   } else {
     lock();

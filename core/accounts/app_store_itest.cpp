@@ -102,6 +102,35 @@ TEST_F(AppStoreTest, PinKeptAcrossRestartsWhenAllowed) {
   }
 }
 
+// Five wrong PINs in a row log out, however the guesses are spread over restarts; an unlock in
+// between starts the count again.
+TEST_F(AppStoreTest, WrongPinsCountAcrossRestartsUntilTheFifthLogsOut) {
+  registerUser("guesses@example.test");
+  app.signIn("guesses@example.test");
+  app.core().settings().updateSettings({{"pinLockOnRestart", false}});
+  app.core().pins().setPin("1357");
+  const std::string userId = app.state().account->userId;
+  const auto guess = [&](int times) {
+    for (int i = 0; i < times; ++i) EXPECT_THROW(app.core().pins().unlockWithPin("0000"), std::exception);
+  };
+  app.store().lock();
+  guess(4);
+  app.store().unlockWithPassword(PASSWORD);
+  app.store().lock();
+  guess(2);
+  app.restart();
+  guess(2);
+  EXPECT_EQ(app.state().status, status::Locked);
+  try {
+    app.core().pins().unlockWithPin("0000");
+    FAIL() << "the fifth wrong PIN was only refused";
+  } catch (const std::exception& error) {
+    EXPECT_STREQ(error.what(), "Too many invalid PIN attempts. Logging out.");
+  }
+  EXPECT_EQ(app.state().status, status::LoggedOut);
+  EXPECT_FALSE(app.store().local().storage().get(storage_key::failedPinAttempts(userId))) << "nothing of it stays";
+}
+
 TEST_F(AppStoreTest, NeverTimeoutOpensTheVaultAtStartAndLeavingItDropsTheKey) {
   registerUser("never@example.test");
   app.signIn("never@example.test");
@@ -260,6 +289,59 @@ TEST_F(AppStoreTest, ClipboardIsClearedOnlyWhileItStillHoldsTheCopy) {
   app.clipboard.writeText("copied elsewhere");
   std::this_thread::sleep_for(1500ms);
   EXPECT_EQ(std::string(app.clipboard.readText().value()), "copied elsewhere");
+}
+
+TEST_F(AppStoreTest, LockLogoutAndQuitClearTheCopyUnlessSomethingElseWasCopied) {
+  registerUser("clip@example.test");
+  app.signIn("clip@example.test");
+  app.core().settings().updateSettings({{"clearClipboard", 0}});  // no timer: only the events below
+  const auto clipboardText = [&] { return std::string(app.clipboard.readText().value()); };
+
+  app.core().clipboard().copy("secret one");
+  app.store().lock();
+  EXPECT_EQ(clipboardText(), "");
+
+  app.store().unlockWithPassword(PASSWORD);
+  app.core().clipboard().copy("secret two");
+  app.clipboard.writeText("copied elsewhere");
+  app.store().lock();
+  EXPECT_EQ(clipboardText(), "copied elsewhere");
+
+  app.store().unlockWithPassword(PASSWORD);
+  app.core().clipboard().copy("secret three");
+  app.restart();
+  EXPECT_EQ(clipboardText(), "") << "the app ended";
+
+  app.store().unlockWithPassword(PASSWORD);
+  app.core().clipboard().copy("secret four");
+  app.store().logout();
+  EXPECT_EQ(clipboardText(), "");
+}
+
+// The core keeps the timeout without the window's timer, and a desktop lock or sleep locks a vault
+// with a timed timeout but not one the user chose to keep open.
+TEST_F(AppStoreTest, TheCoreLocksAnIdleVaultAndFollowsTheDesktopLocking) {
+  registerUser("idle@example.test");
+  app.signIn("idle@example.test");
+  InactivityLock& idle = app.core().inactivityLock();
+  app.core().settings().updateSettings({{"vaultTimeout", 1}});
+  app.store().touch();
+  app.clock.advance(59s);
+  idle.check();
+  EXPECT_EQ(app.state().status, status::Unlocked);
+  app.clock.advance(1s);
+  idle.check();
+  EXPECT_EQ(app.state().status, status::Locked);
+
+  app.store().unlockWithPassword(PASSWORD);
+  app.core().settings().updateSettings({{"vaultTimeout", vault_timeout::OnRestart}});
+  idle.sessionLocked();
+  EXPECT_EQ(app.state().status, status::Unlocked);
+  app.core().settings().updateSettings({{"vaultTimeout", 15}, {"timeoutAction", "logout"}});
+  idle.sessionLocked();
+  EXPECT_EQ(app.state().status, status::LoggedOut);
+  app.store().timeoutNow();  // a late second timer: nothing left to log out
+  EXPECT_EQ(app.state().status, status::LoggedOut);
 }
 
 TEST_F(AppStoreTest, ObserversHearWhichFieldsChanged) {

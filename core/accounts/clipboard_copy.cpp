@@ -5,6 +5,23 @@
 
 namespace zandrel {
 
+ClipboardCopy::ClipboardCopy(AppStore& store, Clipboard& clipboard) : store_(store), clipboard_(clipboard) {
+  store_.addLifecycleListener(*this);
+}
+
+ClipboardCopy::~ClipboardCopy() {
+  std::optional<SecureString> copied;
+  {
+    std::lock_guard lock(timerMutex_);
+    copied.swap(lastCopied_);
+  }
+  // The scheduler is gone by now, so no timer can race this; nothing may escape a destructor.
+  try {
+    if (copied) clearIfStill(*copied);
+  } catch (const std::exception&) {
+  }
+}
+
 void ClipboardCopy::copy(std::string_view text, const std::optional<std::string>& label) {
   try {
     clipboard_.writeText(text);
@@ -15,12 +32,24 @@ void ClipboardCopy::copy(std::string_view text, const std::optional<std::string>
   store_.toast(label ? *label + " copied" : "Copied");
 
   int clearAfter = store_.snapshot().settings.clearClipboard();
-  if (clearAfter <= 0) return;
   Scheduler& scheduler = store_.scheduler();
   std::lock_guard lock(timerMutex_);
+  lastCopied_ = SecureString(text);
   if (clearTimer_) scheduler.cancel(*clearTimer_);
-  clearTimer_ =
-      scheduler.after(std::chrono::seconds(clearAfter), [this, copied = SecureString(text)] { clearIfStill(copied); });
+  clearTimer_.reset();
+  if (clearAfter <= 0) return;
+  clearTimer_ = scheduler.after(std::chrono::seconds(clearAfter), [this] { clearNow(); });
+}
+
+void ClipboardCopy::clearNow() {
+  std::optional<SecureString> copied;
+  {
+    std::lock_guard lock(timerMutex_);
+    if (clearTimer_) store_.scheduler().cancel(*clearTimer_);
+    clearTimer_.reset();
+    copied.swap(lastCopied_);
+  }
+  if (copied) clearIfStill(*copied);
 }
 
 // Something the user copied since then is left alone.

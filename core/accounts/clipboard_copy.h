@@ -1,6 +1,7 @@
 #pragma once
 // Copying a value for the user: onto the clipboard with a toast, and off it again after the
-// number of seconds the settings give, unless the user copied something else meanwhile.
+// number of seconds the settings give, at lock, at logout and when the app ends, unless the user
+// copied something else meanwhile.
 #include <mutex>
 #include <optional>
 #include <string>
@@ -10,20 +11,29 @@
 
 namespace zandrel {
 
-class ClipboardCopy {
+class ClipboardCopy final : public StoreLifecycleListener {
  public:
-  ClipboardCopy(AppStore& store, Clipboard& clipboard) : store_(store), clipboard_(clipboard) {}
+  ClipboardCopy(AppStore& store, Clipboard& clipboard);
+  // The app is ending: what we copied must not outlive it.
+  ~ClipboardCopy() override;
+  ClipboardCopy(const ClipboardCopy&) = delete;
+  ClipboardCopy& operator=(const ClipboardCopy&) = delete;
 
   // The toast names the value by `label` ("Password copied"), or says "Copied".
   void copy(std::string_view text, const std::optional<std::string>& label = std::nullopt);
 
+  void vaultLocked() override { clearNow(); }
+  void accountRemoved(const std::string& /*userId*/) override { clearNow(); }
+
  private:
+  void clearNow();
   void clearIfStill(const SecureString& copied);
 
   AppStore& store_;
   Clipboard& clipboard_;
-  std::mutex timerMutex_;  // never held while calling the store
+  std::mutex timerMutex_;  // never held while calling the store or the clipboard
   std::optional<Scheduler::TimerId> clearTimer_;
+  std::optional<SecureString> lastCopied_;  // until it is cleared
 };
 
 }  // namespace zandrel

@@ -1,9 +1,12 @@
 #include "accounts/local_state.h"
 
+#include <charconv>
+
 namespace zandrel {
 
 namespace storage_key {
 std::string encPin(std::string_view userId) { return "qv.encPin." + std::string(userId); }
+std::string failedPinAttempts(std::string_view userId) { return "qv.pinFailures." + std::string(userId); }
 std::string generatorHistory(std::string_view userId) { return "qv.generatorHistory." + std::string(userId); }
 std::string sync(std::string_view userId) { return "qv.sync." + std::string(userId); }
 std::string twoFactorToken(std::string_view email) { return "qv.2fa." + std::string(email); }
@@ -163,10 +166,12 @@ void LocalState::removeStoredAccount(const std::string& userId) {
     map.erase(userId);
     storage_.write({{std::string(storage_key::Accounts), map.dump()},
                     {storage_key::encPin(userId), std::nullopt},
+                    {storage_key::failedPinAttempts(userId), std::nullopt},
                     {storage_key::sync(userId), std::nullopt}});
   }
   saveTokens(userId, std::nullopt);
   saveAutoUnlockKey(userId, std::nullopt);
+  storage_.flushRemovals();
 }
 
 std::vector<AccountSummary> LocalState::accountSummaries() {
@@ -217,6 +222,16 @@ std::optional<std::string> LocalState::encPin(const std::string& userId) {
 }
 void LocalState::setEncPin(const std::string& userId, const std::optional<std::string>& value) {
   setOrRemove(storage_key::encPin(userId), value);
+}
+
+int LocalState::failedPinAttempts(const std::string& userId) {
+  const auto stored = storage_.get(storage_key::failedPinAttempts(userId));
+  int count = 0;
+  if (stored) std::from_chars(stored->data(), stored->data() + stored->size(), count);
+  return count;
+}
+void LocalState::setFailedPinAttempts(const std::string& userId, int count) {
+  setOrRemove(storage_key::failedPinAttempts(userId), count > 0 ? std::optional(std::to_string(count)) : std::nullopt);
 }
 
 std::optional<std::string> LocalState::rememberedEmail() { return storage_.get(storage_key::RememberedEmail); }

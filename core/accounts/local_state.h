@@ -29,6 +29,7 @@ inline constexpr std::string_view LegacyAccount = "qv.account";
 inline constexpr std::string_view RememberedEmail = "qv.rememberedEmail";
 inline constexpr std::string_view LegacyGeneratorHistory = "qv.generatorHistory";
 std::string encPin(std::string_view userId);
+std::string failedPinAttempts(std::string_view userId);
 std::string generatorHistory(std::string_view userId);
 std::string sync(std::string_view userId);
 std::string twoFactorToken(std::string_view email);
@@ -65,6 +66,9 @@ class LocalState {
 
   std::optional<std::string> encPin(const std::string& userId);
   void setEncPin(const std::string& userId, const std::optional<std::string>& value);
+  // Wrong PINs since the last unlock, kept on disk so that restarting the app gives no new tries.
+  int failedPinAttempts(const std::string& userId);
+  void setFailedPinAttempts(const std::string& userId, int count);
 
   std::optional<std::string> rememberedEmail();
   void setRememberedEmail(const std::optional<std::string>& email);

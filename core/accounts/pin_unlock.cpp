@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "crypto/crypto_error.h"
 #include "crypto/enc_string.h"
 #include "crypto/pin_key.h"
 
@@ -28,6 +29,8 @@ void PinUnlock::setMemoryKey(const std::string& userId, const std::optional<std:
 // A PIN that must not survive a restart becomes usable again after the first password unlock.
 std::function<void(AppState&)> PinUnlock::vaultOpening(const AccountRecord& account, const SymmetricKey& userKey,
                                                        UnlockMethod method) {
+  // Whoever opened the vault knew a secret of the account, so the count of wrong PINs starts over.
+  store_.local().setFailedPinAttempts(account.userId, 0);
   if (method != UnlockMethod::Password) return {};
   auto encryptedPin = store_.local().encPin(account.userId);
   if (!encryptedPin || !store_.snapshot().settings.pinLockOnRestart()) return {};
@@ -55,8 +58,29 @@ void PinUnlock::unlockWithPin(std::string_view pin) {
   std::optional<std::string> memoryKey;
   if (!keys.pinProtectedUserKey) memoryKey = memoryKeyOf(account->userId);
   if (memoryKey) keys.pinProtectedUserKey = *memoryKey;
-  auto userKey = unlockUserKeyWithPin(keys, pin);
-  store_.openVault(*account, userKey, UnlockMethod::Pin);
+  std::optional<SymmetricKey> userKey;
+  try {
+    userKey = unlockUserKeyWithPin(keys, pin);
+  } catch (const CryptoError&) {
+    // Without a PIN set up there was nothing to guess.
+    if (keys.pinProtectedUserKey) countFailedAttempt(*account);
+    throw;
+  }
+  store_.openVault(*account, *userKey, UnlockMethod::Pin);
+}
+
+// Counted here rather than on the lock screen, so neither a reloaded page nor a restart of the
+// app gives anyone more guesses.
+void PinUnlock::countFailedAttempt(const AccountRecord& account) {
+  const int failures = store_.local().failedPinAttempts(account.userId) + 1;
+  if (failures < kMaxAttempts) {
+    store_.local().setFailedPinAttempts(account.userId, failures);
+    return;
+  }
+  constexpr std::string_view kTooMany = "Too many invalid PIN attempts. Logging out.";
+  store_.toast(std::string(kTooMany), "error");
+  store_.logout();
+  throw std::runtime_error(std::string(kTooMany));
 }
 
 void PinUnlock::setPin(const std::optional<std::string_view>& pin) {

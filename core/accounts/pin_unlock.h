@@ -15,7 +15,11 @@ class PinUnlock final : public StoreLifecycleListener {
  public:
   explicit PinUnlock(AppStore& store);
 
+  // After this many wrong PINs in a row the account is logged out, restarts in between included.
+  static constexpr int kMaxAttempts = 5;
+
   bool canUnlockWithPin();
+  // A wrong PIN counts against kMaxAttempts; the last one logs the account out before throwing.
   void unlockWithPin(std::string_view pin);
   // None turns PIN unlock off.
   void setPin(const std::optional<std::string_view>& pin);
@@ -27,6 +31,7 @@ class PinUnlock final : public StoreLifecycleListener {
  private:
   std::optional<std::string> memoryKeyOf(const std::string& userId);
   void setMemoryKey(const std::string& userId, const std::optional<std::string>& protectedKey);
+  void countFailedAttempt(const AccountRecord& account);
 
   AppStore& store_;
   std::mutex memoryKeysMutex_;  // never held while calling the store

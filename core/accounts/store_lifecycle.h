@@ -1,7 +1,7 @@
 #pragma once
 // How the collaborators around the store take part in the account lifecycle without the store
 // knowing them: the PIN keeps its in-memory key, the generator history is read with the vault,
-// the automatic-unlock key is written, a background sync starts.
+// the automatic-unlock key is written, a background sync starts, the clipboard is cleared.
 #include <functional>
 #include <string>
 
@@ -29,6 +29,8 @@ class StoreLifecycleListener {
   }
   // The account is being logged out; its stored data goes next.
   virtual void accountRemoved(const std::string& /*userId*/) {}
+  // The vault has just locked (by the user or the timeout), outside every store lock.
+  virtual void vaultLocked() {}
 };
 
 }  // namespace zandrel

@@ -118,6 +118,7 @@ SqliteStorage::SqliteStorage(const std::filesystem::path& dataDir) : path_(dataD
     sqlite3_busy_timeout(db_, 5000);
     exec(db_, "PRAGMA journal_mode=WAL");
     exec(db_, "PRAGMA synchronous=NORMAL");
+    exec(db_, "PRAGMA secure_delete=ON");
     exec(db_, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value TEXT NOT NULL)");
   } catch (...) {
     sqlite3_close(db_);
@@ -166,6 +167,13 @@ std::vector<std::string> SqliteStorage::keysWithPrefix(std::string_view prefix) 
   std::vector<std::string> keys;
   while (statement.step()) keys.push_back(statement.column(0));
   return keys;
+}
+
+void SqliteStorage::flushRemovals() {
+  std::lock_guard lock(mutex_);
+  // The journal still holds the pages as they were before the removal; TRUNCATE copies the
+  // current pages back and cuts the journal to nothing.
+  exec(db_, "PRAGMA wal_checkpoint(TRUNCATE)");
 }
 
 }  // namespace zandrel

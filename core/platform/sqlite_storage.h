@@ -1,6 +1,7 @@
 #pragma once
 // Storage in one SQLite file, <data dir>/zandrel.sqlite3, table kv(key, value), WAL journal.
 // The directory is created private to the user (0700) and the file readable by the user only.
+// Removed values are overwritten in place (secure_delete), not left in free pages.
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -26,6 +27,7 @@ class SqliteStorage final : public Storage {
   void remove(std::string_view key) override;
   void write(const std::vector<StorageWrite>& batch) override;
   std::vector<std::string> keysWithPrefix(std::string_view prefix) override;
+  void flushRemovals() override;
 
   const std::filesystem::path& filePath() const { return path_; }
 

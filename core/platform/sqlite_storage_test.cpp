@@ -97,6 +97,30 @@ TEST(SqliteStorage, ConcurrentWritersLoseNothing) {
   for (int t = 0; t < threads; ++t) EXPECT_EQ(storage.get("last." + std::to_string(t)), std::to_string(writes - 1));
 }
 
+std::string fileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A logged-out account's keys must not be readable from the files afterwards, neither from the
+// main file's free pages nor from the journal.
+TEST(SqliteStorage, RemovedValuesLeaveNoTraceInTheFiles) {
+  test::TempDir dir;
+  const std::string secret = "encrypted-user-key-" + std::string(200, 'k');
+  SqliteStorage storage(dir.path());
+  storage.set("qv.keep", "kept");
+  storage.set("qv.user.key", secret);
+  storage.flushRemovals();
+  ASSERT_NE(fileBytes(storage.filePath()).find(secret), std::string::npos) << "the value reached the main file";
+
+  storage.remove("qv.user.key");
+  storage.flushRemovals();
+  EXPECT_EQ(fileBytes(storage.filePath()).find(secret), std::string::npos);
+  const auto journal = std::filesystem::path(storage.filePath().string() + "-wal");
+  EXPECT_EQ(fileBytes(journal).find(secret), std::string::npos);
+  EXPECT_EQ(storage.get("qv.keep"), "kept");
+}
+
 TEST(SqliteStorage, UnusableDirectoryIsAStorageError) {
   test::TempDir dir;
   const auto blocker = dir.path() / "file";

@@ -28,6 +28,9 @@ class Storage {
   virtual void remove(std::string_view key) = 0;
   virtual void write(const std::vector<StorageWrite>& batch) = 0;
   virtual std::vector<std::string> keysWithPrefix(std::string_view prefix) = 0;
+  // Moves everything written so far into the main file and empties the journal, so no earlier
+  // version of a removed value stays in either file; called after an account's data is removed.
+  virtual void flushRemovals() = 0;
 };
 
 }  // namespace zandrel

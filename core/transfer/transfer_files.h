@@ -1,7 +1,6 @@
 #pragma once
 // Reading the file chosen for an import and writing the file an export goes to. An export holds
-// the whole vault, so its file is readable by the user alone and appears whole or not at all: it
-// is written beside the target under a temporary name and renamed over it at the end.
+// the whole vault, so its file is private to the user and appears whole or not at all.
 #include <cstdint>
 #include <filesystem>
 

@@ -6,6 +6,7 @@
 #include "api/attachments.h"
 #include "api/misc.h"
 #include "crypto/enc_string.h"
+#include "platform/private_file.h"
 #include "vault/key_choice.h"
 #include "vault/vault_actions.h"
 
@@ -47,10 +48,11 @@ AttachmentFile readAttachmentFile(const std::filesystem::path& path) {
   return file;
 }
 
+// The save dialog has already asked before replacing a file of that name.
 void writeAttachmentFile(const std::filesystem::path& path, ByteView data) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size())) ||
-      !out.flush()) {
+  try {
+    writePrivateFile(path, std::string_view(reinterpret_cast<const char*>(data.data()), data.size()), true);
+  } catch (const std::runtime_error&) {
     throw std::runtime_error("Could not write " + path.filename().string());
   }
 }

@@ -59,35 +59,11 @@ describe('LockScreen', () => {
     expect(screen.getByLabelText('Master password')).toBeTruthy();
   });
 
-  it('logs out with a toast after five wrong PINs for the same account', async () => {
+  it('shows the core\'s refusal of a wrong PIN and leaves counting to it', async () => {
     render(<LockScreen />);
-    for (let i = 0; i < 4; i++) await attempt(`000${i}`);
+    for (let i = 0; i < 5; i++) await attempt(`000${i}`);
     expect(screen.getByText('Invalid PIN')).toBeTruthy();
-    expect(loggedOut()).toBe(false);
-    await attempt('0004');
-    await waitFor(() => expect(loggedOut()).toBe(true));
-    expect(host.callsOf('toast')).toEqual([{ message: 'Too many invalid PIN attempts. Logging out.', kind: 'error' }]);
-  });
-
-  it('does not count wrong master passwords', async () => {
-    render(<LockScreen />);
-    fireEvent.click(screen.getByText('Unlock with master password'));
-    for (let i = 0; i < 4; i++) await attempt(`wrong ${i}`);
-    expect(screen.getByText('Invalid master password')).toBeTruthy();
-    fireEvent.click(screen.getByText('Unlock with PIN'));
-    await attempt('1111');
-    expect(loggedOut()).toBe(false);
-  });
-
-  it('starts the count again for another account after a switch', async () => {
-    render(<LockScreen />);
-    for (let i = 0; i < 4; i++) await attempt(`000${i}`);
-    fireEvent.click(screen.getByText('user2@example.com'));
-    await waitFor(() => expect(host.callsOf('switch_account')).toEqual([{ userId: 'u2' }]));
-    act(() => {
-      account.value = summary(2);
-    });
-    await attempt('9999');
+    expect(host.callsOf('unlock_with_pin')).toHaveLength(5);
     expect(loggedOut()).toBe(false);
   });
 

@@ -1,4 +1,4 @@
-import { useEffect, useRef, useState } from 'preact/hooks';
+import { useEffect, useState } from 'preact/hooks';
 import { Fingerprint, Lock } from 'lucide-preact';
 
 import { invoke } from '../bridge/invoke';
@@ -9,8 +9,6 @@ import { SecretField } from '../components/fields';
 import { account, accounts, canUnlockWithPin, maxAccounts } from '../store/store_mirror';
 import { AuthLayout } from './AuthLayout';
 import { serverHost } from './server_host';
-
-export const MAX_PIN_ATTEMPTS = 5;
 
 function useBiometricLabel(): string | null {
   const [label, setLabel] = useState<string | null>(null);
@@ -33,9 +31,6 @@ export function LockScreen() {
   const [secret, setSecret] = useState('');
   const [error, setError] = useState('');
   const [busy, setBusy] = useState(false);
-  // Wrong PINs for the account on screen; another account starts again from zero.
-  const pinFailures = useRef({ userId, count: 0 });
-  if (pinFailures.current.userId !== userId) pinFailures.current = { userId, count: 0 };
 
   const biometricLabel = useBiometricLabel();
   const offerBiometrics = biometricLabel !== null && active?.biometricUnlock === true;
@@ -67,21 +62,12 @@ export function LockScreen() {
     if (secret === '' || busy) return;
     setBusy(true);
     setError('');
-    const usingPin = pinMode;
-    const attemptFor = userId;
+    // The core counts wrong PINs and logs out after the last one allowed, with its own toast.
     try {
-      if (usingPin) await invoke('unlock_with_pin', { pin: secret });
+      if (pinMode) await invoke('unlock_with_pin', { pin: secret });
       else await invoke('unlock_with_password', { password: secret });
     } catch (failure) {
-      const counter = pinFailures.current;
-      if (usingPin && counter.userId === attemptFor && ++counter.count >= MAX_PIN_ATTEMPTS) {
-        await invoke('toast', { message: 'Too many invalid PIN attempts. Logging out.', kind: 'error' }).catch(
-          () => {},
-        );
-        await invoke('logout').catch(() => {});
-      } else {
-        showFailure(failure);
-      }
+      showFailure(failure);
     } finally {
       setBusy(false);
     }
