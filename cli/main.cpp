@@ -29,10 +29,14 @@ constexpr std::array kCommands = {
             "  generate username [--type word|subaddress|catchall] [--email E] [--domain D] [--capitalize]\n"
             "                    [--include-number] [--count N]",
             runGenerate},
-    Command{"totp", "totp [KEY] [--at UNIX_MS]             the one-time code and the seconds it has left; without KEY\n"
-            "                                        the key is read from the terminal or stdin", runTotp},
-    Command{"strength", "strength [PASSWORD] [--input TEXT]... score, label and bits of a password; without PASSWORD\n"
-            "                                        it is read from the terminal or stdin", runStrength},
+    Command{"totp",
+            "totp [KEY] [--at UNIX_MS]             the one-time code and the seconds it has left; without KEY\n"
+            "                                        the key is read from the terminal or stdin",
+            runTotp},
+    Command{"strength",
+            "strength [PASSWORD] [--input TEXT]... score, label and bits of a password; without PASSWORD\n"
+            "                                        it is read from the terminal or stdin",
+            runStrength},
     Command{"ssh-keygen",
             "ssh-keygen [--comment C]              a new Ed25519 key: private key, public key, fingerprint",
             runSshKeygen},

@@ -74,7 +74,8 @@ class SignedInCliTest : public ::testing::Test {
   }
 
   // `moreInput` follows the master password's line on standard input (a two-step code).
-  CommandResult login(const std::string& email, std::vector<std::string> extra = {}, const std::string& moreInput = {}) {
+  CommandResult login(const std::string& email, std::vector<std::string> extra = {},
+                      const std::string& moreInput = {}) {
     std::vector<std::string> arguments{"login", "--server", server_.baseUrl(), "--email", email};
     arguments.insert(arguments.end(), extra.begin(), extra.end());
     return cli(arguments, kTestPassword + "\n" + moreInput);

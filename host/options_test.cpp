@@ -10,7 +10,8 @@ namespace {
 std::variant<HostOptions, OptionsError> parse(std::vector<const char*> args) { return parseOptions(args); }
 
 TEST(ParseOptions, ReadsEveryFlagInBothForms) {
-  const auto parsed = parse({"--server", "http://127.0.0.1:8080", "--data-dir=/tmp/z", "--pwned-url", "http://127.0.0.1:9"});
+  const auto parsed =
+      parse({"--server", "http://127.0.0.1:8080", "--data-dir=/tmp/z", "--pwned-url", "http://127.0.0.1:9"});
   const auto& options = std::get<HostOptions>(parsed);
   EXPECT_EQ(options.serverUrl, "http://127.0.0.1:8080");
   EXPECT_EQ(options.dataDir, std::filesystem::path("/tmp/z"));

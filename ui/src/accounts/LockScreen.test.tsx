@@ -59,7 +59,7 @@ describe('LockScreen', () => {
     expect(screen.getByLabelText('Master password')).toBeTruthy();
   });
 
-  it('shows the core\'s refusal of a wrong PIN and leaves counting to it', async () => {
+  it("shows the core's refusal of a wrong PIN and leaves counting to it", async () => {
     render(<LockScreen />);
     for (let i = 0; i < 5; i++) await attempt(`000${i}`);
     expect(screen.getByText('Invalid PIN')).toBeTruthy();
