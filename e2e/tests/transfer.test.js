@@ -42,6 +42,11 @@ async function waitForPageText(driver, text) {
   );
 }
 
+// A toast over a row would take the click meant for it; they go after a few seconds.
+async function waitForToastsGone(driver) {
+  await driver.wait(async () => (await driver.findElements(By.css('.toast'))).length === 0, WAIT_MS, 'a toast stays');
+}
+
 describe('export and import', { timeout: 300000 }, () => {
   let demo;
   let filesDir;
@@ -94,6 +99,7 @@ describe('export and import', { timeout: 300000 }, () => {
           'Harbour Library,https://library.example.org/login,reader,"shelf,42",\r\n' +
           ',https://www.tidewater.example.net/,captain,anchor-7,"first line\nsecond line"\r\n',
       );
+      await waitForToastsGone(driver());
       await openSettings(driver());
       await press(driver(), 'Import items');
       await waitForTitle(driver(), 'Import items');
