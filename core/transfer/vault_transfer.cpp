@@ -15,11 +15,6 @@
 namespace zandrel {
 namespace {
 
-void checkFilePassword(const ExportRequest& request) {
-  if (request.filePassword.empty()) throw std::runtime_error("File password is required");
-  if (request.filePassword != request.filePasswordConfirmation) throw std::runtime_error("File passwords do not match");
-}
-
 // "2025-01-02T03:04:05.000Z" without its colons and "T", cut to the minute: 2025-01-020304.
 std::string fileTimeStamp(std::int64_t nowMs) {
   std::string stamp;
@@ -30,6 +25,12 @@ std::string fileTimeStamp(std::int64_t nowMs) {
 }
 
 }  // namespace
+
+std::optional<std::string> filePasswordProblem(std::string_view password, std::string_view confirmation) {
+  if (password.empty()) return "File password is required";
+  if (password != confirmation) return "File passwords do not match";
+  return std::nullopt;
+}
 
 std::optional<ExportFormat> exportFormatNamed(std::string_view value) {
   if (value == "json") return ExportFormat::PlainJson;
@@ -51,7 +52,10 @@ VaultOwner VaultTransfer::unlockedOwner() const {
 }
 
 ExportedFile VaultTransfer::exportVault(const ExportRequest& request, TransferControl& control) {
-  if (request.passwordProtected()) checkFilePassword(request);
+  if (request.passwordProtected()) {
+    if (auto problem = filePasswordProblem(request.filePassword, request.filePasswordConfirmation))
+      throw std::runtime_error(*problem);
+  }
   if (!store_.verifyMasterPassword(request.masterPassword)) throw std::runtime_error("Invalid master password");
   const VaultOwner owner = unlockedOwner();
   return {exportFileName(request.format, store_.clock().nowMs()),

@@ -44,6 +44,9 @@ struct ExportedFile {
   SecureString text;
 };
 
+// "File password is required" or "File passwords do not match"; none when the two entries fit.
+std::optional<std::string> filePasswordProblem(std::string_view password, std::string_view confirmation);
+
 // The product name, "_export_", "encrypted_" for the encrypted form, the UTC date and time to
 // the minute, and the extension.
 std::string exportFileName(ExportFormat format, std::int64_t nowMs);

@@ -42,6 +42,8 @@ void registerHealthCommands(CommandTable& table, AppCore& core);
 void registerSettingsCommands(CommandTable& table, AppCore& core, UrlOpener& opener);
 // Generated values, the generator history and SSH keys.
 void registerGeneratorCommands(CommandTable& table, AppCore& core);
+// Export to a chosen file and import from a chosen file or pasted text, with progress events.
+void registerTransferCommands(CommandTable& table, AppCore& core, FileDialogs& dialogs, HostEvents& events);
 
 // Only with --automation: lets a test answer the file dialogs (see AutomationFileDialogs).
 void registerAutomationCommands(CommandTable& table, AutomationFileDialogs& dialogs);

@@ -19,6 +19,7 @@ void registerAllCommands(CommandTable& table, HostServices& services) {
   registerHealthCommands(table, services.core);
   registerGeneratorCommands(table, services.core);
   registerSettingsCommands(table, services.core, services.urlOpener);
+  registerTransferCommands(table, services.core, services.fileDialogs, services.events);
 }
 
 }  // namespace zandrel::host

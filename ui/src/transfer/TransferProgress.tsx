@@ -1,0 +1,32 @@
+// What a running export or import is doing, from the host's progress events, with the way to
+// stop it. The core honours a cancel until something leaves the device.
+import { useEffect, useState } from 'preact/hooks';
+
+import { invoke } from '../bridge/invoke';
+import { onHostEvent } from '../bridge/host_events';
+import { Button } from '../components/Button';
+import type { TransferProgressEvent } from './transfer_commands';
+import { progressText } from './transfer_texts';
+
+export function TransferProgress() {
+  const [progress, setProgress] = useState<TransferProgressEvent | null>(null);
+  useEffect(() => onHostEvent('transfer_progress', setProgress), []);
+  const cancellable = progress?.step !== 'uploading' && progress?.step !== 'syncing';
+  return (
+    <div class="transfer-progress">
+      <progress
+        aria-label="Progress"
+        max={progress?.total || undefined}
+        value={progress?.total ? progress.done : undefined}
+      />
+      <span class="transfer-progress-text" role="status">
+        {progress ? progressText(progress) : 'Working'}
+      </span>
+      {cancellable && (
+        <Button variant="secondary" size="sm" onClick={() => void invoke('transfer_cancel').catch(() => {})}>
+          Cancel
+        </Button>
+      )}
+    </div>
+  );
+}

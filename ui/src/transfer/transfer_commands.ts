@@ -1,0 +1,55 @@
+// The export and import commands. The core builds, encrypts, reads and writes the files on a
+// worker thread; the page only sends the user's choices and shows the answers, so neither a
+// decrypted export nor a chosen file's content ever passes through it.
+type NoArgs = Record<string, never>;
+
+export type ExportFormatValue = 'json' | 'csv' | 'encrypted_json';
+
+export interface ImportChoices {
+  formats: { value: string; label: string }[];
+  folders: { id: string; name: string }[];
+}
+
+export type ImportPrepared =
+  { items: number; folders: number } | { passwordNeeded: true; message: string } | { cancelled: true };
+
+export interface TransferProgressEvent {
+  step: string;
+  done: number;
+  total: number;
+}
+
+declare module '../bridge/commands' {
+  interface CommandMap {
+    // "File password is required" or "File passwords do not match", else null.
+    export_file_password_problem: { args: { password: string; confirmation: string }; result: string | null };
+    // Builds the file, then asks where to save it; false when the user cancelled.
+    vault_export: {
+      args: {
+        format: ExportFormatValue;
+        passwordProtected: boolean;
+        masterPassword: string;
+        filePassword?: string;
+        filePasswordConfirmation?: string;
+      };
+      result: { saved: boolean };
+    };
+    import_choices: { args: NoArgs; result: ImportChoices };
+    // Null when the user closed the picker.
+    import_choose_file: { args: { format: string }; result: { fileId: number; name: string } | null };
+    // Parses and keeps the items until import_run or transfer_cancel.
+    import_prepare: {
+      args: { format: string; fileId?: number; text?: string; filePassword?: string; folderId?: string };
+      result: ImportPrepared;
+    };
+    import_run: { args: NoArgs; result: { items: number; synced: boolean } | { cancelled: true } };
+    // Stops the running export or import, and drops a prepared one.
+    transfer_cancel: { args: NoArgs; result: null };
+  }
+}
+
+declare module '../bridge/host_events' {
+  interface HostEventMap {
+    transfer_progress: TransferProgressEvent;
+  }
+}
