@@ -110,8 +110,9 @@ async function main() {
     console.log(`Idle vault screen, ${values.logins} extra logins:`);
     for (const address of ADDRESSES) {
       await driver.executeScript(`location.hash = ${JSON.stringify(`#${address}`)}`);
-      // The unlock's own sync and the first drawing settle before anything is counted.
-      await driver.sleep(3000);
+      // The unlock's own sync (its spinner) and the first drawing are over before anything is counted.
+      await driver.wait(() => driver.executeScript('return document.querySelector(".spinner") === null'), 60000);
+      await driver.sleep(2000);
       const idle = await measure(pids, Number(values['idle-seconds']));
       await report(`${address}, ${values['idle-seconds']} s with no input`, pids, idle);
       for (let run = 1; run <= Number(values.syncs); run++) {
