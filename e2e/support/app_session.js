@@ -53,6 +53,8 @@ export async function startApp(extraArgs = []) {
     .build();
   return {
     driver,
+    // The app and its web processes are the driver's descendants.
+    driverPid: driverProcess.pid,
     async stop() {
       try {
         await driver.quit();

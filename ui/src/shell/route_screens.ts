@@ -1,11 +1,11 @@
 // The screens of the route table that are fetched on first use. Each is fetched once; the outlet
-// draws it as soon as it is there, and a failed fetch is tried again at the next visit. A route
-// whose screen is still to come shows the "not yet available" screen, fetched the same way: only
-// the open vault has such routes.
+// draws it as soon as it is there, and a failed fetch is tried again at the next visit. A screen's
+// likely next screens are fetched after it has been drawn. A route whose screen is still to come
+// shows the "not yet available" screen, fetched the same way: only the open vault has such routes.
 import { signal } from '@preact/signals';
 
 import type { Screen } from '../navigation/screen';
-import type { Route } from './route_table';
+import { type Route, routes } from './route_table';
 
 const loaded = signal<ReadonlyMap<Route, Screen>>(new Map());
 const loading = new Map<Route, Promise<void>>();
@@ -29,6 +29,7 @@ export function loadScreen(wanted: Route): Promise<void> {
     pending = load().then(
       (screen) => {
         loaded.value = new Map(loaded.peek()).set(route, screen);
+        setTimeout(() => preloadAfter(route), 0);
       },
       (error: unknown) => {
         loading.delete(route);
@@ -38,6 +39,13 @@ export function loadScreen(wanted: Route): Promise<void> {
     loading.set(route, pending);
   }
   return pending;
+}
+
+function preloadAfter(route: Route): void {
+  for (const pattern of route.preloads ?? []) {
+    const next = routes.find((candidate) => candidate.pattern === pattern);
+    if (next) void loadScreen(next);
+  }
 }
 
 // The screen to draw: undefined while it is being fetched.

@@ -23,6 +23,9 @@ export interface Route {
   parent?: string;
   // The navigation destination shown as active.
   nav?: string;
+  // Patterns of the routes usually visited next, whose screens are fetched once this one is there,
+  // so that step does not wait for its chunk.
+  preloads?: readonly string[];
 }
 
 // Where a path that names no route of the group goes instead; the locked group keeps every path,
@@ -59,6 +62,7 @@ export const routes: readonly Route[] = [
     pattern: '/vault/:id',
     nav: '/vault',
     parent: '/vault',
+    preloads: ['/vault/:id/edit'],
     load: () => import('../vault/item_view/ItemViewScreen').then((module) => module.ItemViewScreen),
   },
   {

@@ -9,7 +9,15 @@ import { useListWindow } from './vault_queries';
 import type { VaultRow } from './vault_row';
 import { ROW_HEIGHT, VaultItemRow } from './VaultItemRow';
 
-const MARGIN_ROWS = 8;
+// Rows held beyond each edge of the view, so a short scroll draws rows already there.
+export const MARGIN_ROWS = 8;
+
+// The positions [first, last) of the rows a view `height` pixels tall shows when its top edge is
+// `top` pixels below the first row's.
+export function rowsInView(top: number, height: number): { first: number; last: number } {
+  const first = Math.floor(Math.max(0, top) / ROW_HEIGHT);
+  return { first, last: first + Math.ceil(height / ROW_HEIGHT) + 1 };
+}
 
 export interface VaultListProps {
   address: VaultAddress;
@@ -60,8 +68,7 @@ export function VaultList({ address, sidebar, openItemId, onAnswer, renderAround
   // A new question starts at the top of its answer, already in the render that asks it: the
   // slice asked is the first one, not one at the old scroll position asked again after a reset.
   const top = view.question === question ? view.top : 0;
-  const first = Math.floor(top / ROW_HEIGHT);
-  const last = first + Math.ceil(view.height / ROW_HEIGHT) + 1;
+  const { first, last } = rowsInView(top, view.height);
   const { answer, answeredSearch, rowAt } = useListWindow(address, first, last, MARGIN_ROWS);
 
   // Before the frame is painted, so a changed heading (the title "Search") is drawn with its rows

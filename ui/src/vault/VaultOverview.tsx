@@ -1,6 +1,7 @@
 // The narrow windows' start page (no filter, no search): favourites, then sections leading to
 // the filters, each with its count.
 import type { ComponentChildren } from 'preact';
+import { useLayoutEffect, useRef, useState } from 'preact/hooks';
 import {
   Building2,
   ChevronRight,
@@ -18,13 +19,10 @@ import { syncing } from '../store/store_mirror';
 import { cipherTypeOrder } from './cipher_types';
 import { chooseFilter, chooseScope, type VaultAddress } from './vault_address';
 import type { VaultSidebarAnswer } from './vault_commands';
-import { useShortList } from './vault_queries';
+import { useListWindow } from './vault_queries';
 import { collectionGroups } from './VaultSidebar';
-import { listedRow } from './VaultList';
+import { listedRow, MARGIN_ROWS, rowsInView } from './VaultList';
 import { ROW_HEIGHT } from './VaultItemRow';
-
-// Favourites are few; the overview shows at most this many of them.
-const FAVORITES_SHOWN = 200;
 
 function OverviewSection({ title, children }: { title: string; children: ComponentChildren }) {
   return (
@@ -55,6 +53,31 @@ function OverviewRow(props: {
   );
 }
 
+// Where the scrolling overview's view stands over the favourites' rows, kept while they are drawn.
+function useViewOverRows(drawn: boolean) {
+  const rowsElement = useRef<HTMLDivElement>(null);
+  const [view, setView] = useState({ top: 0, height: 800 });
+  useLayoutEffect(() => {
+    const rows = rowsElement.current;
+    const scroller = rows?.closest('.vault-list');
+    if (!rows || !scroller) return;
+    const measure = () => {
+      const top = scroller.getBoundingClientRect().top - rows.getBoundingClientRect().top;
+      const next = { top, height: scroller.clientHeight || 800 };
+      setView((held) => (held.top === next.top && held.height === next.height ? held : next));
+    };
+    measure();
+    scroller.addEventListener('scroll', measure);
+    window.addEventListener('resize', measure);
+    return () => {
+      scroller.removeEventListener('scroll', measure);
+      window.removeEventListener('resize', measure);
+    };
+  }, [drawn]);
+  return { rowsElement, view };
+}
+
+// Every favourite, however many: like the list, only the rows in view (and a margin) are drawn.
 function Favorites({
   address,
   sidebar,
@@ -64,14 +87,28 @@ function Favorites({
   sidebar: VaultSidebarAnswer;
   openItemId: string | null;
 }) {
-  const favorites = useShortList(address, 'favorites', FAVORITES_SHOWN);
-  if (!favorites || favorites.total === 0) return null;
+  const [drawn, setDrawn] = useState(false);
+  const { rowsElement, view } = useViewOverRows(drawn);
+  const { first, last } = rowsInView(view.top, view.height);
+  const favorites = useListWindow({ scope: address.scope, filter: 'favorites', search: '' }, first, last, MARGIN_ROWS);
+  const answer = favorites.answer;
+  useLayoutEffect(() => setDrawn(answer !== null && answer.total > 0), [answer]);
+  if (!answer || answer.total === 0) return null;
+  const rows = [];
+  for (let position = first; position < Math.min(last, answer.total); position++) {
+    const row = favorites.rowAt(position);
+    if (row) rows.push(listedRow(row, position, { sidebar, scope: sidebar.scope, filter: 'favorites', openItemId }));
+  }
   return (
-    <OverviewSection title={`Favorites (${favorites.total})`}>
-      <div class="vault-rows" role="list" aria-label="Favorites" style={{ height: favorites.rows.length * ROW_HEIGHT }}>
-        {favorites.rows.map((row, position) =>
-          listedRow(row, position, { sidebar, scope: sidebar.scope, filter: 'favorites', openItemId }),
-        )}
+    <OverviewSection title={`Favorites (${answer.total})`}>
+      <div
+        ref={rowsElement}
+        class="vault-rows"
+        role="list"
+        aria-label="Favorites"
+        style={{ height: answer.total * ROW_HEIGHT }}
+      >
+        {rows}
       </div>
     </OverviewSection>
   );

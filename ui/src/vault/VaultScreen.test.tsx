@@ -204,6 +204,31 @@ describe('VaultScreen', () => {
     expect(window.location.hash).toBe('#/vault');
   });
 
+  it('the overview holds every favourite, however many, and draws the ones scrolled into view', async () => {
+    const favorites = Array.from({ length: 250 }, (_, index) =>
+      testRow({ id: `fav-${index + 1}`, name: `Favourite ${index + 1}`, favorite: true }),
+    );
+    host = installFakeHost({
+      vault_sidebar: (args) => sidebarFor(String(args.scope)),
+      vault_list: (args) => {
+        const answer = listFor(args);
+        if (args.filter !== 'favorites') return answer;
+        const offset = Number(args.offset);
+        return { ...answer, total: 250, rows: favorites.slice(offset, offset + Number(args.limit)) };
+      },
+    });
+    await open('/vault', 900);
+    expect(await screen.findByText('Favorites (250)')).toBeTruthy();
+    const rows = screen.getByRole('list', { name: 'Favorites' });
+    expect(rows.style.height).toBe(`${250 * 64}px`);
+    expect(screen.queryByText('Favourite 250')).toBeNull();
+    // Scrolled until the last favourite is the second row from the view's top.
+    vi.spyOn(rows, 'getBoundingClientRect').mockReturnValue({ top: -248 * 64 } as DOMRect);
+    fireEvent.scroll(rows.closest('.vault-list') as Element);
+    expect(await screen.findByText('Favourite 250')).toBeTruthy();
+    expect(screen.queryByText('Favourite 1')).toBeNull();
+  });
+
   it('below 768 pixels hides the list while an item is open and offers the floating New menu', async () => {
     await open('/vault?f=favorites', 700);
     expect(screen.getByTitle('New')).toBeTruthy();

@@ -34,15 +34,6 @@ export function listArgs(address: VaultAddress, filter: string | null = address.
   };
 }
 
-// The whole (short) list of one filter, e.g. the favourites of the overview.
-export function useShortList(address: VaultAddress, filter: string, limit: number): VaultListAnswer | null {
-  const revision = vaultRevision.value;
-  return useLatestAnswer(
-    () => invoke('vault_list', { ...listArgs({ ...address, search: '' }, filter), offset: 0, limit }),
-    [address.scope, filter, limit, revision],
-  );
-}
-
 // The list's header texts without rows, while `wanted`.
 export function useListHeader(address: VaultAddress, wanted: boolean): VaultListAnswer | null {
   const revision = vaultRevision.value;

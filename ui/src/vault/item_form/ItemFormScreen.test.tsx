@@ -3,7 +3,9 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 
 import { pendingConfirm } from '../../components/confirm_action';
 import { currentLocation, navigate } from '../../navigation/location';
+import { vaultRevision } from '../../store/store_mirror';
 import { type FakeHandler, installFakeHost } from '../../testing/fake_host';
+import { prefetchEditForm } from './form_prefetch';
 import type { FormItem } from './item_form_commands';
 import { ItemFormScreen } from './ItemFormScreen';
 import { formAnswer, formItem } from './test_form_items';
@@ -43,6 +45,33 @@ describe('ItemFormScreen', () => {
   afterEach(() => {
     cleanup();
     vi.unstubAllGlobals();
+  });
+
+  it('opens an item whose start was asked ahead already filled in its first render, asking no more', async () => {
+    const host = installFakeHost({ item_form: () => formAnswer(formItem()) });
+    prefetchEditForm('item-1');
+    await settle();
+    navigate('/vault/item-1/edit');
+    render(<ItemFormScreen params={{ id: 'item-1' }} />);
+    expect(input('Item name (required)').value).toBe('Mail');
+    await settle();
+    expect(host.callsOf('item_form')).toEqual([{ id: 'item-1' }]);
+  });
+
+  it.each([
+    ['the vault changed since', 'item-1', 0, () => vaultRevision.value++],
+    ['another item was asked ahead', 'item-2', 0, () => {}],
+    ['the item asks for the master password first', 'item-1', 1, () => {}],
+  ])('asks for its start itself when %s', async (_case, prefetchedId, reprompt, meanwhile) => {
+    const host = installFakeHost({ item_form: (args) => formAnswer(formItem({ id: String(args.id), reprompt })) });
+    prefetchEditForm(prefetchedId);
+    await settle();
+    meanwhile();
+    navigate('/vault/item-1/edit');
+    render(<ItemFormScreen params={{ id: 'item-1' }} />);
+    expect(screen.queryByLabelText('Item name (required)')).toBeNull();
+    await settle();
+    expect(host.callsOf('item_form')).toEqual([{ id: prefetchedId }, { id: 'item-1' }]);
   });
 
   it('shows only its header and the empty state for an item that is not there', async () => {

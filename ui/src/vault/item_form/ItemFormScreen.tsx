@@ -19,6 +19,7 @@ import type { ExposedState } from '../item_view/ExposedCheck';
 import { AdditionalOptionsSection } from './AdditionalOptionsSection';
 import { CardSection } from './CardSection';
 import { CustomFieldsSection } from './CustomFieldsSection';
+import { takePrefetchedForm } from './form_prefetch';
 import type { ItemUpdate } from './form_state';
 import { IdentitySections } from './IdentitySections';
 import { ItemDetailsSection } from './ItemDetailsSection';
@@ -36,9 +37,13 @@ type Loaded = { key: string; answer: ItemFormAnswer | null };
 function useFormStart(editId: string | null, query: URLSearchParams): Loaded | undefined {
   const request = formRequest(editId, query);
   const key = JSON.stringify(request);
-  const [loaded, setLoaded] = useState<Loaded | undefined>(undefined);
+  const [loaded, setLoaded] = useState<Loaded | undefined>(() => {
+    const answer = takePrefetchedForm(key);
+    return answer ? { key, answer } : undefined;
+  });
   // Asked before the frame is painted: an effect would first paint the empty form and ask a frame later.
   useLayoutEffect(() => {
+    if (loaded?.key === key) return;
     let current = true;
     const open = async () => {
       const answer = await invoke('item_form', request);

@@ -1,6 +1,6 @@
 // The item view shown in the vault screen's detail pane for /vault/<id>: one decrypted item,
 // section by section, behind the master-password re-prompt when the item asks for it.
-import { useLayoutEffect, useState } from 'preact/hooks';
+import { useEffect, useLayoutEffect, useState } from 'preact/hooks';
 import { FileQuestion } from 'lucide-preact';
 
 import { Button } from '../../components/Button';
@@ -10,6 +10,7 @@ import { ScreenHeader } from '../../components/ScreenHeader';
 import { repromptGate, repromptPassed } from '../../components/reprompt_gate';
 import { navigate } from '../../navigation/location';
 import type { ScreenProps } from '../../navigation/screen';
+import { prefetchEditForm } from '../item_form/form_prefetch';
 import { itemActions } from '../item_actions';
 import { itemMenu } from '../item_menu';
 import { withCurrentQuery } from '../vault_address';
@@ -107,7 +108,16 @@ export function ItemViewScreen({ params }: ScreenProps) {
   return <ItemView key={id} item={item} />;
 }
 
+// An item that can be edited gets its form's start asked for once it is drawn (again with each newer
+// copy of it), unless opening the form would ask for the master password first.
+function usePrefetchedEditForm(item: ItemDisplay): void {
+  useEffect(() => {
+    if (item.edit && !inTrash(item) && repromptPassed(item)) prefetchEditForm(item.id);
+  }, [item]);
+}
+
 function ItemView({ item }: { item: ItemDisplay }) {
+  usePrefetchedEditForm(item);
   const [dialog, setDialog] = useState<OpenDialog>(null);
   const [exposed, setExposed] = useState<ExposedState>({ state: 'idle' });
   const facts = itemFacts(item);
