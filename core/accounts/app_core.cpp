@@ -15,6 +15,8 @@ AppCore::AppCore(const AppCoreOptions& options, AppCoreServices services)
       clipboard_(store_, services.clipboard),
       vaultStore_(store_, sync_),
       vaultActions_(vaultStore_),
+      organizationStore_(store_, sync_),
+      organizations_(organizationStore_),
       transferStore_(store_, sync_),
       transfer_(transferStore_),
       signIn_(store_, sync_),

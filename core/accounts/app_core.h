@@ -9,6 +9,7 @@
 #include <string>
 
 #include "accounts/account_actions.h"
+#include "accounts/app_organization_store.h"
 #include "accounts/app_store.h"
 #include "accounts/app_transfer_store.h"
 #include "accounts/app_vault_store.h"
@@ -21,6 +22,7 @@
 #include "accounts/vault_sync.h"
 #include "api/api_client.h"
 #include "health/exposed_password.h"
+#include "organizations/organization_actions.h"
 #include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/http_client.h"
@@ -66,6 +68,7 @@ class AppCore {
   ClipboardCopy& clipboard() { return clipboard_; }
   VaultStore& vaultStore() { return vaultStore_; }
   VaultActions& vaultActions() { return vaultActions_; }
+  OrganizationActions& organizations() { return organizations_; }
   VaultTransfer& transfer() { return transfer_; }
   ApiClient& api() { return api_; }
   LocalState& local() { return local_; }
@@ -87,6 +90,8 @@ class AppCore {
   ClipboardCopy clipboard_;
   AppVaultStore vaultStore_;
   VaultActions vaultActions_;
+  AppOrganizationStore organizationStore_;
+  OrganizationActions organizations_;
   AppTransferStore transferStore_;
   VaultTransfer transfer_;
   SignInFlow signIn_;
