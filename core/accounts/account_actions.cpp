@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "accounts/sync_profile.h"
+#include "accounts/stored_profile.h"
 #include "api/accounts.h"
 #include "api/identity.h"
 #include "crypto/rsa.h"
@@ -18,16 +18,6 @@ std::size_t characterCount(std::string_view text) {
   std::size_t count = 0;
   forEachCodePoint(text, [&](char32_t) { ++count; });
   return count;
-}
-
-std::optional<SyncProfile> storedProfile(AppStore& store, const std::string& userId) {
-  const auto stored = store.local().loadSync(userId);
-  if (!stored) return std::nullopt;
-  try {
-    return readSyncProfile(*stored);
-  } catch (const std::invalid_argument&) {
-    return std::nullopt;
-  }
 }
 
 }  // namespace
@@ -49,7 +39,7 @@ void AccountActions::logOutIfActive(const std::string& userId) {
 
 void AccountActions::updateProfile(std::string_view name) {
   const AccountRecord account = requireAccount();
-  const auto profile = storedProfile(store_, account.userId);
+  const auto profile = storedSyncProfile(store_, account.userId);
   api::updateProfile(store_.api(), name, profile ? profile->masterPasswordHint : std::nullopt);
   // The server has the name now; shown at once, even if the sync that follows cannot run.
   store_.updateAccount([&](AccountRecord& record) {
@@ -101,10 +91,7 @@ void AccountActions::deleteAccount(std::string_view masterPassword) {
 std::optional<std::string> AccountActions::fingerprintPhrase() {
   const AccountRecord account = requireAccount();
   const auto ring = store_.requireKeyRing();
-  const auto profile = storedProfile(store_, account.userId);
-  const std::optional<std::string>& encrypted =
-      profile && profile->privateKey ? profile->privateKey : account.encPrivateKey;
-  const auto privateKey = decryptPrivateKey(encrypted, ring->userKey);
+  const auto privateKey = decryptPrivateKey(ownEncryptedPrivateKey(store_, account), ring->userKey);
   if (!privateKey) return std::nullopt;
   try {
     return zandrel::fingerprintPhrase(account.userId, publicKeyFromPrivateKey(*privateKey));

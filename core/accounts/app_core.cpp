@@ -16,6 +16,8 @@ AppCore::AppCore(const AppCoreOptions& options, AppCoreServices services)
       inactivityLock_(store_, services.clock),
       vaultStore_(store_, sync_),
       vaultActions_(vaultStore_),
+      organizationStore_(store_, sync_),
+      organizations_(organizationStore_),
       transferStore_(store_, sync_),
       transfer_(transferStore_),
       signIn_(store_, sync_),

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "accounts/account_actions.h"
+#include "accounts/app_organization_store.h"
 #include "accounts/app_store.h"
 #include "accounts/app_transfer_store.h"
 #include "accounts/app_vault_store.h"
@@ -22,6 +23,7 @@
 #include "accounts/vault_sync.h"
 #include "api/api_client.h"
 #include "health/exposed_password.h"
+#include "organizations/organization_actions.h"
 #include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/http_client.h"
@@ -68,6 +70,7 @@ class AppCore {
   InactivityLock& inactivityLock() { return inactivityLock_; }
   VaultStore& vaultStore() { return vaultStore_; }
   VaultActions& vaultActions() { return vaultActions_; }
+  OrganizationActions& organizations() { return organizations_; }
   VaultTransfer& transfer() { return transfer_; }
   ApiClient& api() { return api_; }
   LocalState& local() { return local_; }
@@ -90,6 +93,8 @@ class AppCore {
   InactivityLock inactivityLock_;
   AppVaultStore vaultStore_;
   VaultActions vaultActions_;
+  AppOrganizationStore organizationStore_;
+  OrganizationActions organizations_;
   AppTransferStore transferStore_;
   VaultTransfer transfer_;
   SignInFlow signIn_;

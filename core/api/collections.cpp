@@ -28,9 +28,9 @@ Json listCollections(ApiClient& client, std::string_view organizationId) {
   return dataList(client.request("GET", collectionsPath(organizationId)));
 }
 
-void createCollection(ApiClient& client, std::string_view organizationId, std::string_view encryptedName,
+Json createCollection(ApiClient& client, std::string_view organizationId, std::string_view encryptedName,
                       const Json& users) {
-  client.request(
+  return client.request(
       "POST", collectionsPath(organizationId),
       jsonBody(Json{{"name", encryptedName}, {"externalId", nullptr}, {"groups", Json::array()}, {"users", users}}));
 }

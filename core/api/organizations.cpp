@@ -11,10 +11,10 @@ std::string organizationPath(std::string_view id, std::string_view suffix = {}) 
 }
 }  // namespace
 
-void createOrganization(ApiClient& client, const Json& organizationRequest) {
+Json createOrganization(ApiClient& client, const Json& organizationRequest) {
   Json body = organizationRequest;
   body["planType"] = 0;
-  client.request("POST", "/api/organizations", jsonBody(std::move(body)));
+  return client.request("POST", "/api/organizations", jsonBody(std::move(body)));
 }
 
 void leaveOrganization(ApiClient& client, std::string_view organizationId) {

@@ -9,7 +9,8 @@
 
 namespace zandrel::api {
 
-void createOrganization(ApiClient& client, const Json& organizationRequest);
+// The server's record of the new organisation; its `id` names it.
+Json createOrganization(ApiClient& client, const Json& organizationRequest);
 void leaveOrganization(ApiClient& client, std::string_view organizationId);
 void deleteOrganization(ApiClient& client, std::string_view organizationId, std::string_view serverHash);
 

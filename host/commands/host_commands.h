@@ -35,7 +35,8 @@ void registerItemCommands(CommandTable& table, AppCore& core, UrlOpener& opener)
 void registerItemEditCommands(CommandTable& table, AppCore& core);
 void registerAttachmentCommands(CommandTable& table, AppCore& core, FileDialogs& dialogs);
 void registerFolderCommands(CommandTable& table, AppCore& core);
-void registerOrganizationCommands(CommandTable& table, AppCore& core);
+// Organisations, their members and collections, and placing items in them.
+void registerOrganizationCommands(CommandTable& table, AppCore& core, UrlOpener& opener);
 void registerTotpCommands(CommandTable& table, AppStore& store);
 void registerHealthCommands(CommandTable& table, AppCore& core);
 // The settings screen's account changes, server facts and web vault links.

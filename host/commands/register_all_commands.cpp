@@ -14,7 +14,7 @@ void registerAllCommands(CommandTable& table, HostServices& services) {
   registerItemEditCommands(table, services.core);
   registerAttachmentCommands(table, services.core, services.fileDialogs);
   registerFolderCommands(table, services.core);
-  registerOrganizationCommands(table, services.core);
+  registerOrganizationCommands(table, services.core, services.urlOpener);
   registerTotpCommands(table, store);
   registerHealthCommands(table, services.core);
   registerGeneratorCommands(table, services.core);

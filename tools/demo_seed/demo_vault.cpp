@@ -9,14 +9,10 @@
 
 #include "api/api_error.h"
 #include "api/ciphers.h"
-#include "api/collections.h"
 #include "api/identity.h"
-#include "api/organizations.h"
 #include "api/sends.h"
 #include "crypto/enc_string.h"
 #include "crypto/encoding.h"
-#include "crypto/key_ring.h"
-#include "crypto/rsa.h"
 #include "demo_session.h"
 #include "generators/generator_history.h"
 #include "generators/password_generator.h"
@@ -73,31 +69,13 @@ void createFolders(DemoSession& session, Places& places) {
   for (std::string_view name : kFolders) places.folders.emplace(name, session.actions().saveFolder(std::nullopt, name));
 }
 
-// An organisation owned by the account, keyed like any other client would key it: a fresh
-// organisation key wrapped for the account's public key, and a fresh key pair of its own.
+// An organisation owned by the account, keyed by the core as the organisation screens key one.
 void createOrganization(DemoSession& session, const std::string& email, Places& places) {
-  AppStore& store = session.store();
-  const auto ring = store.requireKeyRing();
-  const auto privateKey = decryptPrivateKey(store.snapshot().account->encPrivateKey, ring->userKey);
-  if (!privateKey) throw std::runtime_error("The account's private key cannot be decrypted");
-  const SymmetricKey orgKey = SymmetricKey::generate();
-  const RsaKeyPair orgPair = generateRsaKeyPair();
-  api::createOrganization(session.api(),
-                          Json{{"name", kOrganization},
-                               {"billingEmail", email},
-                               {"collectionName", encryptText(kCollections[0], orgKey)},
-                               {"key", rsaEncrypt(orgKey.key(), publicKeyFromPrivateKey(*privateKey))},
-                               {"keys",
-                                {{"publicKey", toBase64(orgPair.publicKey)},
-                                 {"encryptedPrivateKey", encryptBytes(orgPair.privateKey, orgKey).toString()}}}});
-  session.syncNow();
-  const auto vault = session.vault();
-  for (const OrganizationView& organization : vault->vault().organizations) {
-    if (organization.name == kOrganization) places.organizationId = organization.id;
-  }
-  if (places.organizationId.empty()) throw std::runtime_error("The new organisation is missing after sync");
+  OrganizationActions& organizations = session.organizations();
+  places.organizationId = organizations.create({kOrganization, email, kCollections[0]});
   for (std::size_t i = 1; i < kCollections.size(); ++i) {
-    api::createCollection(session.api(), places.organizationId, encryptText(kCollections[i], orgKey));
+    if (!organizations.saveCollection(places.organizationId, std::nullopt, kCollections[i]))
+      throw std::runtime_error("The new organisation's key is missing after sync");
   }
   session.syncNow();
   for (const CollectionView& collection : session.vault()->vault().collections) {

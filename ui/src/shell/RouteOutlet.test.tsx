@@ -8,10 +8,10 @@ describe('RouteOutlet', () => {
   afterEach(cleanup);
 
   it('shows a screen still to come as not yet available, naming the path', async () => {
-    navigate('/settings/organizations/o1');
+    navigate('/send/s1');
     render(<RouteOutlet group="unlocked" />);
     expect(await screen.findByRole('heading', { name: 'Not yet available' }, { timeout: 10000 })).toBeTruthy();
-    expect(screen.getByText('/settings/organizations/o1')).toBeTruthy();
+    expect(screen.getByText('/send/s1')).toBeTruthy();
   });
 
   it('draws nothing for a path the group does not know, which the root replaces', () => {

@@ -106,6 +106,16 @@ export const routes: readonly Route[] = [
     load: () => import('../transfer/ImportScreen').then((module) => module.ImportScreen),
   },
   { group: 'unlocked', pattern: '/settings/health', nav: '/settings' },
-  { group: 'unlocked', pattern: '/settings/organizations', nav: '/settings' },
-  { group: 'unlocked', pattern: '/settings/organizations/:id', nav: '/settings' },
+  {
+    group: 'unlocked',
+    pattern: '/settings/organizations',
+    nav: '/settings',
+    load: () => import('../organizations/OrganizationsScreen').then((module) => module.OrganizationsScreen),
+  },
+  {
+    group: 'unlocked',
+    pattern: '/settings/organizations/:id',
+    nav: '/settings',
+    load: () => import('../organizations/OrganizationDetailScreen').then((module) => module.OrganizationDetailScreen),
+  },
 ];
