@@ -91,7 +91,12 @@ export const routes: readonly Route[] = [
   },
   { group: 'unlocked', pattern: '/settings/export', nav: '/settings' },
   { group: 'unlocked', pattern: '/settings/import', nav: '/settings' },
-  { group: 'unlocked', pattern: '/settings/health', nav: '/settings' },
+  {
+    group: 'unlocked',
+    pattern: '/settings/health',
+    nav: '/settings',
+    load: () => import('../health/HealthScreen').then((module) => module.HealthScreen),
+  },
   { group: 'unlocked', pattern: '/settings/organizations', nav: '/settings' },
   { group: 'unlocked', pattern: '/settings/organizations/:id', nav: '/settings' },
 ];
