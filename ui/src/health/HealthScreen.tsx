@@ -98,7 +98,7 @@ export function HealthScreen() {
               aria-pressed={name === report}
               onClick={() => setReport(name)}
             >
-              {chipText(name, answer?.counts[name] ?? (name === 'exposed' ? null : 0))}
+              {chipText(name, answer ? answer.counts[name] : null)}
             </button>
           ))}
         </div>
