@@ -15,15 +15,11 @@
 // and the time it reports for the save's PUT is subtracted. What stays is the client's: the page,
 // the bridge, the core's encryption, the loopback and HTTP client, the stored copy's update, the
 // new decrypted vault and the drawing.
-import { mkdtemp, rm } from 'node:fs/promises';
-import os from 'node:os';
-import path from 'node:path';
 import { parseArgs } from 'node:util';
 
-import { invokeInPage, startApp } from '../../e2e/support/app_session.js';
-import { logIn, typeInto } from '../../e2e/support/auth_screens.js';
-import { seedDemo, startDevserver } from '../../e2e/support/devserver.js';
-import { waitForFirstRows } from '../../e2e/support/vault_page.js';
+import { invokeInPage } from '../../e2e/support/app_session.js';
+import { typeInto } from '../../e2e/support/auth_screens.js';
+import { withLargeVaultWindow } from './large_vault_window.mjs';
 
 const WAIT_MS = 20000;
 
@@ -142,17 +138,7 @@ async function main() {
       opens: { type: 'string', default: '50' },
     },
   });
-  const server = await startDevserver();
-  const dataDir = await mkdtemp(path.join(os.tmpdir(), 'zandrel-bench-form-'));
-  let app;
-  try {
-    const manifest = await seedDemo(server.url, { extraLogins: Number(values.logins) });
-    app = await startApp(['--server', server.url, '--data-dir', dataDir]);
-    const { driver } = app;
-    await driver.manage().window().setRect({ width: 1280, height: 900 });
-    await waitInPage(driver, 'return document.querySelector("[data-route-group]")?.dataset.routeGroup === "loggedOut"');
-    await logIn(driver, manifest.email, manifest.password);
-    await waitForFirstRows(driver);
+  await withLargeVaultWindow(Number(values.logins), async ({ driver, server }) => {
     const id = await createBenchItem(driver);
 
     const saves = await timeSaves(driver, server, id, Number(values.saves));
@@ -163,11 +149,7 @@ async function main() {
     console.log(`    the server's own time, taken out: ${summary(saves.serverMs)}`);
     console.log(`  edit click to form drawn, ${opens.length} opens:`);
     console.log(`    ${summary(opens)} (target 16 median)`);
-  } finally {
-    await app?.stop();
-    await server.stop();
-    await rm(dataDir, { recursive: true, force: true });
-  }
+  });
 }
 
 await main();

@@ -8,15 +8,9 @@
 //
 // The time runs from the input event to the first frame after the list shows the answer for
 // the typed text: the page's own handling, the bridge, the core's search and the drawing.
-import { mkdtemp, rm } from 'node:fs/promises';
-import os from 'node:os';
-import path from 'node:path';
 import { parseArgs } from 'node:util';
 
-import { startApp } from '../../e2e/support/app_session.js';
-import { seedDemo, startDevserver } from '../../e2e/support/devserver.js';
-import { logIn } from '../../e2e/support/auth_screens.js';
-import { waitForFirstRows } from '../../e2e/support/vault_page.js';
+import { withLargeVaultWindow } from './large_vault_window.mjs';
 
 const WORDS = ['mail 12', 'jane.doe+77', 'example.org', 'security question', 'tickets', 'bank 4021', 'zz'];
 
@@ -58,22 +52,7 @@ function percentile(sorted, fraction) {
 
 async function main() {
   const { values } = parseArgs({ options: { logins: { type: 'string', default: '10000' } } });
-  const server = await startDevserver();
-  const dataDir = await mkdtemp(path.join(os.tmpdir(), 'zandrel-bench-search-'));
-  let app;
-  try {
-    const manifest = await seedDemo(server.url, { extraLogins: Number(values.logins) });
-    app = await startApp(['--server', server.url, '--data-dir', dataDir]);
-    const { driver } = app;
-    await driver.manage().window().setRect({ width: 1280, height: 900 });
-    await driver.wait(
-      async () =>
-        (await driver.executeScript('return document.querySelector("[data-route-group]")?.dataset.routeGroup')) ===
-        'loggedOut',
-      20000,
-    );
-    await logIn(driver, manifest.email, manifest.password);
-    await waitForFirstRows(driver);
+  await withLargeVaultWindow(Number(values.logins), async ({ driver }) => {
     await driver.executeScript('location.hash = "#/vault?f=all"');
     await driver.sleep(500);
     // As a user would: click into the search box, then type with the focus there.
@@ -89,11 +68,7 @@ async function main() {
     console.log(
       `  median ${percentile(times, 0.5).toFixed(1)} ms (target 16), 95th percentile ${percentile(times, 0.95).toFixed(1)} ms (target 50), max ${times.at(-1).toFixed(1)} ms`,
     );
-  } finally {
-    await app?.stop();
-    await server.stop();
-    await rm(dataDir, { recursive: true, force: true });
-  }
+  });
 }
 
 await main();

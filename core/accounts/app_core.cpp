@@ -1,5 +1,7 @@
 #include "accounts/app_core.h"
 
+#include <algorithm>
+
 namespace zandrel {
 
 AppCore::AppCore(const AppCoreOptions& options, AppCoreServices services)
@@ -22,10 +24,25 @@ AppCore::AppCore(const AppCoreOptions& options, AppCoreServices services)
       transfer_(transferStore_),
       signIn_(store_, sync_),
       accountActions_(store_, sync_, settings_, pins_),
-      exposedPasswords_(services.http, options.pwnedUrl.value_or(std::string(kDefaultPwnedUrl))) {
+      exposedPasswords_(services.http, options.pwnedUrl.value_or(std::string(kDefaultPwnedUrl))),
+      health_(exposedPasswords_) {
   if (options.serverUrl && !api_.hasBuiltInServer()) api_.setServerUrl(*options.serverUrl);
+  healthObserver_ = store_.subscribe([this](const AppStore::FieldList& fields) { followStore(fields); });
 }
 
-AppCore::~AppCore() { scheduler_.reset(); }
+AppCore::~AppCore() {
+  scheduler_.reset();
+  store_.unsubscribe(healthObserver_);
+}
+
+void AppCore::followStore(const AppStore::FieldList& fields) {
+  const auto changed = [&fields](std::string_view name) {
+    return std::find(fields.begin(), fields.end(), name) != fields.end();
+  };
+  // Breach results belong to the vault they were checked in: a lock ends them, and so does a
+  // switch to another account, which passes through the locked status.
+  if (changed(field::Status) && store_.snapshot().status != status::Unlocked) health_.forgetExposedResults();
+  if (changed(field::Vault)) health_.vaultChanged(store_.snapshot().vault);
+}
 
 }  // namespace zandrel

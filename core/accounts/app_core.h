@@ -23,6 +23,7 @@
 #include "accounts/vault_sync.h"
 #include "api/api_client.h"
 #include "health/exposed_password.h"
+#include "health/vault_health.h"
 #include "organizations/organization_actions.h"
 #include "platform/clipboard.h"
 #include "platform/clock.h"
@@ -75,8 +76,12 @@ class AppCore {
   ApiClient& api() { return api_; }
   LocalState& local() { return local_; }
   const ExposedPasswordCheck& exposedPasswords() const { return exposedPasswords_; }
+  VaultHealth& health() { return health_; }
 
  private:
+  // Keeps the health reports in step with the vault the store publishes.
+  void followStore(const AppStore::FieldList& fields);
+
   // Stopped first, in the destructor: pending timers and background syncs end while everything
   // they call still exists.
   std::unique_ptr<Scheduler> scheduler_;
@@ -100,6 +105,8 @@ class AppCore {
   SignInFlow signIn_;
   AccountActions accountActions_;
   ExposedPasswordCheck exposedPasswords_;
+  VaultHealth health_;
+  int healthObserver_ = 0;
 };
 
 }  // namespace zandrel

@@ -88,6 +88,8 @@ class VaultIndex {
   std::vector<std::size_t> matching(const VaultQuery& query) const;
   std::vector<const VaultRow*> list(const VaultQuery& query) const;
   VaultCounts counts(const VaultScope& scope) const;
+  // The prepared row of the item at `position` in vault().ciphers.
+  const VaultRow& row(std::size_t position) const { return entries_.at(position)->row; }
 
  private:
   // What is prepared for one item; shared with the next index while the item stays the same.

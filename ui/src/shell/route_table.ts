@@ -105,7 +105,12 @@ export const routes: readonly Route[] = [
     nav: '/settings',
     load: () => import('../transfer/ImportScreen').then((module) => module.ImportScreen),
   },
-  { group: 'unlocked', pattern: '/settings/health', nav: '/settings' },
+  {
+    group: 'unlocked',
+    pattern: '/settings/health',
+    nav: '/settings',
+    load: () => import('../health/HealthScreen').then((module) => module.HealthScreen),
+  },
   {
     group: 'unlocked',
     pattern: '/settings/organizations',
