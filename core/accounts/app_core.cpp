@@ -15,6 +15,8 @@ AppCore::AppCore(const AppCoreOptions& options, AppCoreServices services)
       clipboard_(store_, services.clipboard),
       vaultStore_(store_, sync_),
       vaultActions_(vaultStore_),
+      sendStore_(store_),
+      sendActions_(sendStore_),
       transferStore_(store_, sync_),
       transfer_(transferStore_),
       signIn_(store_, sync_),

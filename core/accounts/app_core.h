@@ -9,6 +9,7 @@
 #include <string>
 
 #include "accounts/account_actions.h"
+#include "accounts/app_send_store.h"
 #include "accounts/app_store.h"
 #include "accounts/app_transfer_store.h"
 #include "accounts/app_vault_store.h"
@@ -27,6 +28,7 @@
 #include "platform/scheduler.h"
 #include "platform/secret_store.h"
 #include "platform/sqlite_storage.h"
+#include "sends/send_actions.h"
 #include "transfer/vault_transfer.h"
 #include "vault/vault_actions.h"
 
@@ -66,6 +68,7 @@ class AppCore {
   ClipboardCopy& clipboard() { return clipboard_; }
   VaultStore& vaultStore() { return vaultStore_; }
   VaultActions& vaultActions() { return vaultActions_; }
+  SendActions& sendActions() { return sendActions_; }
   VaultTransfer& transfer() { return transfer_; }
   ApiClient& api() { return api_; }
   LocalState& local() { return local_; }
@@ -87,6 +90,8 @@ class AppCore {
   ClipboardCopy clipboard_;
   AppVaultStore vaultStore_;
   VaultActions vaultActions_;
+  AppSendStore sendStore_;
+  SendActions sendActions_;
   AppTransferStore transferStore_;
   VaultTransfer transfer_;
   SignInFlow signIn_;
