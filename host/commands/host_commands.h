@@ -35,6 +35,7 @@ void registerItemCommands(CommandTable& table, AppCore& core, UrlOpener& opener)
 void registerItemEditCommands(CommandTable& table, AppCore& core);
 void registerAttachmentCommands(CommandTable& table, AppCore& core, FileDialogs& dialogs);
 void registerFolderCommands(CommandTable& table, AppCore& core);
+void registerSendCommands(CommandTable& table, AppCore& core, FileDialogs& dialogs);
 void registerOrganizationCommands(CommandTable& table, AppCore& core);
 void registerTotpCommands(CommandTable& table, AppStore& store);
 void registerHealthCommands(CommandTable& table, AppCore& core);

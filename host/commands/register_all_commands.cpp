@@ -14,6 +14,7 @@ void registerAllCommands(CommandTable& table, HostServices& services) {
   registerItemEditCommands(table, services.core);
   registerAttachmentCommands(table, services.core, services.fileDialogs);
   registerFolderCommands(table, services.core);
+  registerSendCommands(table, services.core, services.fileDialogs);
   registerOrganizationCommands(table, services.core);
   registerTotpCommands(table, store);
   registerHealthCommands(table, services.core);
