@@ -28,6 +28,7 @@ class DemoSession {
   AppStore& store() { return core_.store(); }
   ApiClient& api() { return core_.api(); }
   VaultActions& actions() { return core_.vaultActions(); }
+  SendActions& sendActions() { return core_.sendActions(); }
   // The decrypted vault as of the last sync or change.
   std::shared_ptr<const VaultIndex> vault() { return core_.store().snapshot().vault; }
 
