@@ -108,8 +108,7 @@ class ApiClient {
   HttpClient& http() { return http_; }
 
  private:
-  // Takes the options whole: a file upload's body moves into the request instead of being copied.
-  HttpResponse send(std::string_view method, std::string_view target, RequestOptions options);
+  HttpResponse send(std::string_view method, std::string_view target, const RequestOptions& options);
   std::optional<AccountSession> currentSession();
   // The session of the account `userId`, refused as "Not logged in" when it is no longer active.
   AccountSession sessionOf(const std::string& userId);
