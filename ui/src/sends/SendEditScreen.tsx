@@ -35,7 +35,7 @@ export function SendEditScreen({ params }: ScreenProps) {
     );
   }
   const type = sendTypeFromQuery(currentLocation.value.query.get('type'));
-  return <SendEdit key={id} stored={stored} type={type} />;
+  return <SendEdit key={`${id}:${type}`} stored={stored} type={type} />;
 }
 
 function SendEdit({ stored: initial, type }: { stored: SendEntry | null; type: number }) {
