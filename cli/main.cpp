@@ -8,6 +8,7 @@
 #include "commands.h"
 #include "item_commands.h"
 #include "platform/process_hardening.h"
+#include "send_commands.h"
 #include "transfer_commands.h"
 #include "vault_commands.h"
 
@@ -70,6 +71,16 @@ constexpr std::array kCommands = {
     Command{"delete", "delete ID [--permanent]               move the item to the trash, or delete it for good",
             runDelete},
     Command{"restore", "restore ID                            bring the item back from the trash", runRestore},
+    Command{"send",
+            "send list                             the sends with their links\n"
+            "  send create --text TEXT|--text-stdin|--file PATH [--name N] [--deletion-days D]\n"
+            "              [--expiration-days D] [--max-access N] [--password-stdin] [--hide-email] [--hidden]\n"
+            "                                        share a text or a file; prints its link (D: 1 to 31,\n"
+            "                                        deletion 7 when not given; the send password and the text\n"
+            "                                        follow the master password on stdin)\n"
+            "  send delete ID                        delete a send\n"
+            "  send remove-password ID               let anyone with the link open the send",
+            runSend},
     Command{"export",
             "export --format json|csv|encrypted_json [--password-protected] [--output FILE] [--force]\n"
             "                                        the vault to a file (default: its usual name here); asks\n"

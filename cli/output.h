@@ -1,5 +1,6 @@
 #pragma once
 // How a command prints its results: one plain text per value, or one JSON object per line.
+#include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -17,5 +18,9 @@ class Output {
  private:
   bool json_;
 };
+
+// Names come from whoever shares an item or send: control characters (C0, DEL, C1) could break
+// the one-row-per-line form or drive the terminal, so they print as blanks.
+std::string printable(std::string_view text);
 
 }  // namespace zandrel::cli

@@ -23,27 +23,6 @@ nlohmann::ordered_json listEntry(const VaultRow& row) {
   return entry;
 }
 
-// Names and subtitles come from whoever shares an item: control characters (C0, DEL, C1) could
-// break the one-row-per-line form or drive the terminal, so they print as blanks.
-std::string printable(std::string_view text) {
-  std::string shown;
-  shown.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    const bool c1 = c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
-                    static_cast<unsigned char>(text[i + 1]) <= 0x9F;
-    if (c < 0x20 || c == 0x7F) {
-      shown.push_back(' ');
-    } else if (c1) {
-      shown.push_back(' ');
-      ++i;
-    } else {
-      shown.push_back(text[i]);
-    }
-  }
-  return shown;
-}
-
 // An exact id first (trash included); else the items outside the trash with exactly that name.
 std::vector<const CipherView*> itemsNamed(const VaultData& vault, std::string_view idOrName) {
   if (const CipherView* byId = vault.findCipher(idOrName)) return {byId};

@@ -20,6 +20,8 @@ AppCore::AppCore(const AppCoreOptions& options, AppCoreServices services)
       vaultActions_(vaultStore_),
       organizationStore_(store_, sync_),
       organizations_(organizationStore_),
+      sendStore_(store_),
+      sendActions_(sendStore_),
       transferStore_(store_, sync_),
       transfer_(transferStore_),
       signIn_(store_, sync_),

@@ -10,6 +10,7 @@
 
 #include "accounts/account_actions.h"
 #include "accounts/app_organization_store.h"
+#include "accounts/app_send_store.h"
 #include "accounts/app_store.h"
 #include "accounts/app_transfer_store.h"
 #include "accounts/app_vault_store.h"
@@ -31,6 +32,7 @@
 #include "platform/scheduler.h"
 #include "platform/secret_store.h"
 #include "platform/sqlite_storage.h"
+#include "sends/send_actions.h"
 #include "transfer/vault_transfer.h"
 #include "vault/vault_actions.h"
 
@@ -72,6 +74,7 @@ class AppCore {
   VaultStore& vaultStore() { return vaultStore_; }
   VaultActions& vaultActions() { return vaultActions_; }
   OrganizationActions& organizations() { return organizations_; }
+  SendActions& sendActions() { return sendActions_; }
   VaultTransfer& transfer() { return transfer_; }
   ApiClient& api() { return api_; }
   LocalState& local() { return local_; }
@@ -100,6 +103,8 @@ class AppCore {
   VaultActions vaultActions_;
   AppOrganizationStore organizationStore_;
   OrganizationActions organizations_;
+  AppSendStore sendStore_;
+  SendActions sendActions_;
   AppTransferStore transferStore_;
   VaultTransfer transfer_;
   SignInFlow signIn_;

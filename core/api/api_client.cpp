@@ -163,7 +163,9 @@ HttpResponse ApiClient::send(std::string_view method, std::string_view target, c
     request.body = *options.jsonText;
     setHeader(request.headers, "Content-Type", std::string(JSON_CONTENT_TYPE));
   } else if (options.raw) {
-    request.body = *options.raw;
+    // Both callers own their options and spend them on this one call, so an upload's body moves
+    // into the request: a large file is held once, not twice.
+    request.body = std::move(*const_cast<RequestOptions&>(options).raw);
   }
 
   HttpResponse response = http_.send(request);

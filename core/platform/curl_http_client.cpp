@@ -122,6 +122,30 @@ void checked(CURLcode code) {
   if (code != CURLE_OK) throw HttpError(HttpError::Kind::Other, "The HTTP client could not build the upload");
 }
 
+// A part's bytes as libcurl reads them: straight from the request, which outlives the transfer,
+// so that a large upload is not copied once more. Seeking lets libcurl send it again after a
+// redirect.
+struct PartReader {
+  const Bytes* data;
+  std::size_t offset = 0;
+
+  static std::size_t read(char* buffer, std::size_t size, std::size_t count, void* self) {
+    auto* reader = static_cast<PartReader*>(self);
+    const std::size_t n = std::min(size * count, reader->data->size() - reader->offset);
+    std::copy_n(reader->data->data() + reader->offset, n, buffer);
+    reader->offset += n;
+    return n;
+  }
+  static int seek(void* self, curl_off_t offset, int origin) {
+    auto* reader = static_cast<PartReader*>(self);
+    if (origin != SEEK_SET || offset < 0 || static_cast<std::size_t>(offset) > reader->data->size())
+      return CURL_SEEKFUNC_CANTSEEK;
+    reader->offset = static_cast<std::size_t>(offset);
+    return CURL_SEEKFUNC_OK;
+  }
+  static void free(void* self) { delete static_cast<PartReader*>(self); }
+};
+
 std::unique_ptr<curl_mime, MimeDeleter> buildMime(const CurlLibrary& curl, CURL* easy, const MultipartForm& form) {
   std::unique_ptr<curl_mime, MimeDeleter> mime(curl.mime_init(easy));
   if (!mime) checked(CURLE_OUT_OF_MEMORY);
@@ -129,7 +153,10 @@ std::unique_ptr<curl_mime, MimeDeleter> buildMime(const CurlLibrary& curl, CURL*
     curl_mimepart* field = curl.mime_addpart(mime.get());
     if (!field) checked(CURLE_OUT_OF_MEMORY);
     checked(curl.mime_name(field, part.name.c_str()));
-    checked(curl.mime_data(field, reinterpret_cast<const char*>(part.data.data()), part.data.size()));
+    auto reader = std::make_unique<PartReader>(PartReader{&part.data});
+    checked(curl.mime_data_cb(field, static_cast<curl_off_t>(part.data.size()), &PartReader::read, &PartReader::seek,
+                              &PartReader::free, reader.get()));
+    reader.release();  // the part frees it
     if (!part.fileName.empty()) checked(curl.mime_filename(field, part.fileName.c_str()));
     if (!part.contentType.empty()) checked(curl.mime_type(field, part.contentType.c_str()));
   }

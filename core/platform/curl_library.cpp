@@ -41,7 +41,7 @@ CurlLibrary load() {
   bind(library, "curl_mime_init", curl.mime_init);
   bind(library, "curl_mime_addpart", curl.mime_addpart);
   bind(library, "curl_mime_name", curl.mime_name);
-  bind(library, "curl_mime_data", curl.mime_data);
+  bind(library, "curl_mime_data_cb", curl.mime_data_cb);
   bind(library, "curl_mime_filename", curl.mime_filename);
   bind(library, "curl_mime_type", curl.mime_type);
   bind(library, "curl_mime_free", curl.mime_free);

@@ -24,7 +24,7 @@ struct CurlLibrary {
   decltype(&curl_mime_init) mime_init;
   decltype(&curl_mime_addpart) mime_addpart;
   decltype(&curl_mime_name) mime_name;
-  decltype(&curl_mime_data) mime_data;
+  decltype(&curl_mime_data_cb) mime_data_cb;
   decltype(&curl_mime_filename) mime_filename;
   decltype(&curl_mime_type) mime_type;
   decltype(&curl_mime_free) mime_free;

@@ -216,24 +216,29 @@ RecordChanges changesOfRecordsWithId(const ListPlace& place, std::string_view id
 
 RecordChange dropped(const Json&) { return std::nullopt; }
 
-}  // namespace
-
-void putCipherRecord(std::string& sync, const Json& record) {
+// Replaces the record of `list` with the same id where it stands, or appends it.
+void putListRecord(std::string& sync, std::string_view list, const Json& record) {
   const auto id = idOf(record);
   if (!id) return;
-  const auto place = locate(sync, "ciphers");
+  const auto place = locate(sync, list);
   if (!place) return;
-  if (!place->isArray) return replaceWithList(sync, *place, "ciphers", record.dump());
+  if (!place->isArray) return replaceWithList(sync, *place, list, record.dump());
   for (std::size_t i = 0; i < place->records.size(); ++i) {
     if (recordWithId(place->records[i], *id)) return rewriteList(sync, *place, {{i, record.dump()}});
   }
   rewriteList(sync, *place, {}, record.dump());
 }
 
-void removeCipherRecord(std::string& sync, std::string_view id) {
-  const auto place = locate(sync, "ciphers");
+void removeListRecord(std::string& sync, std::string_view list, std::string_view id) {
+  const auto place = locate(sync, list);
   if (place && place->isArray) rewriteList(sync, *place, changesOfRecordsWithId(*place, id, dropped));
 }
+
+}  // namespace
+
+void putCipherRecord(std::string& sync, const Json& record) { putListRecord(sync, "ciphers", record); }
+
+void removeCipherRecord(std::string& sync, std::string_view id) { removeListRecord(sync, "ciphers", id); }
 
 void setCipherRecordMember(std::string& sync, std::string_view id, std::string_view member, const Json& value) {
   const auto place = locate(sync, "ciphers");
@@ -254,8 +259,7 @@ void putFolderRecord(std::string& sync, const Json& record) {
 }
 
 void removeFolderRecord(std::string& sync, std::string_view id) {
-  const auto folders = locate(sync, "folders");
-  if (folders && folders->isArray) rewriteList(sync, *folders, changesOfRecordsWithId(*folders, id, dropped));
+  removeListRecord(sync, "folders", id);
 
   const auto ciphers = locate(sync, "ciphers");
   if (!ciphers || !ciphers->isArray) return;
@@ -272,5 +276,9 @@ void removeFolderRecord(std::string& sync, std::string_view id) {
   }
   rewriteList(sync, *ciphers, changes);
 }
+
+void putSendRecord(std::string& sync, const Json& record) { putListRecord(sync, "sends", record); }
+
+void removeSendRecord(std::string& sync, std::string_view id) { removeListRecord(sync, "sends", id); }
 
 }  // namespace zandrel

@@ -25,4 +25,8 @@ void putFolderRecord(std::string& sync, const Json& record);
 // Removes the folder; the items that were in it stay, without a folder.
 void removeFolderRecord(std::string& sync, std::string_view id);
 
+// Replaces the send record with the same id where it stands, or appends it.
+void putSendRecord(std::string& sync, const Json& record);
+void removeSendRecord(std::string& sync, std::string_view id);
+
 }  // namespace zandrel

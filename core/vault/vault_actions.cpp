@@ -3,6 +3,7 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "api/answer_text.h"
 #include "api/ciphers.h"
 #include "generators/generator_history.h"
 #include "vault/cipher_decryption.h"
@@ -34,13 +35,7 @@ std::string VaultActions::now() const {
 
 // An answer without an id cannot be put in place of anything; storing it would only damage the
 // stored answer, so the change shows with the next sync instead.
-std::string VaultActions::savedRecordId(const Json& answer) {
-  const Json* id = answer.is_object() ? firstPresent(answer, {"id"}) : nullptr;
-  if (!id || !id->is_string() || id->get_ref<const std::string&>().empty()) {
-    throw ApiError("The server's answer is missing id", 200, answer);
-  }
-  return id->get<std::string>();
-}
+std::string VaultActions::savedRecordId(const Json& answer) { return requiredAnswerText(answer, "id"); }
 
 // ---- items -----------------------------------------------------------------------------------
 

@@ -1,5 +1,6 @@
 """Answers scheduled by tests: the next requests that match get a chosen status, body or delay."""
 
+import fnmatch
 import threading
 
 
@@ -18,8 +19,9 @@ class Fault:
         if self.method not in ("*", method):
             return False
         target = path_with_query if "?" in self.path else path
-        if self.path.endswith("*"):
-            return target.startswith(self.path[:-1])
+        if "*" in self.path:
+            # Wildcards inside a path reach paths that hold ids the test cannot know in advance.
+            return fnmatch.fnmatchcase(target, self.path.replace("[", "[[]").replace("?", "[?]"))
         return target == self.path
 
 

@@ -1,7 +1,7 @@
 """Everything a handler may use, built once per server: storage, clock, tokens, files, faults."""
 
 from . import (accounts, attachments, ciphers, folders, identity, org_collections, organizations,
-               public, sends, sync, test_control, two_factor, users)
+               public, send_access, sends, sync, test_control, two_factor, users)
 from .clock import Clock
 from .errors import Unauthorized
 from .faults import FaultList
@@ -28,7 +28,7 @@ class Services:
         self.base_url = ""
         self.router = Router()
         for module in (identity, two_factor, accounts, sync, ciphers, attachments, folders, sends,
-                       organizations, org_collections, public):
+                       send_access, organizations, org_collections, public):
             module.register_routes(self.router)
         if test_control_enabled:
             test_control.register_routes(self.router)

@@ -60,3 +60,34 @@ class SendsTest(ServerTestCase):
         answer = self.client.post("/api/sends", send_body(type=1, text=None,
                                                           file={"fileName": ENC}), token=self.token)
         self.assertStatus(answer, 400)
+
+    def test_anyone_with_the_access_id_opens_a_send_within_its_limits(self):
+        created = self.assertStatus(self.client.post(
+            "/api/sends", send_body(password="aGFzaA==", maxAccessCount=1, hideEmail=True),
+            token=self.token), 200).json
+        path = f"/api/sends/access/{created['accessId']}"
+        self.assertStatus(self.client.post(path), 401)
+        self.assertStatus(self.client.post(path, {"password": "b3RoZXI="}), 400)
+        opened = self.assertStatus(self.client.post(path, {"password": "aGFzaA=="}), 200).json
+        self.assertEqual((opened["name"], opened["text"], opened["creatorIdentifier"]),
+                         (ENC, {"text": ENC, "hidden": False}, None))
+        # The one allowed access is used up.
+        self.assertStatus(self.client.post(path, {"password": "aGFzaA=="}), 404)
+        self.assertStatus(self.client.post("/api/sends/access/AAAAAAAAAAAAAAAAAAAAAA"), 404)
+
+    def test_a_send_file_is_fetched_through_a_link_without_the_owners_token(self):
+        content = b"\x02" + bytes(1056)
+        send = self.client.post("/api/sends/file/v2", send_body(
+            type=1, text=None, file={"fileName": ENC}, fileLength=len(content)),
+            token=self.token).json["sendResponse"]
+        file_path = f"/api/sends/{send['accessId']}/access/file/{send['file']['id']}"
+        self.assertStatus(self.client.post(file_path), 404)  # nothing uploaded yet
+        body, headers = multipart(content)
+        self.client.post(f"/api/sends/{send['id']}/file/{send['file']['id']}", raw=body,
+                         headers=headers, token=self.token)
+        opened = self.assertStatus(self.client.post(f"/api/sends/access/{send['accessId']}"), 200)
+        self.assertEqual(opened.json["file"]["id"], send["file"]["id"])
+        link = self.assertStatus(self.client.post(file_path), 200).json["url"]
+        self.assertEqual(self.assertStatus(self.client.get(link), 200).body, content)
+        self.assertStatus(self.client.get(link.split("?")[0]), 404)
+        self.assertEqual(self.client.sync(self.token)["sends"][0]["accessCount"], 1)

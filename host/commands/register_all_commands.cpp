@@ -15,6 +15,7 @@ void registerAllCommands(CommandTable& table, HostServices& services) {
   registerAttachmentCommands(table, services.core, services.fileDialogs);
   registerFolderCommands(table, services.core);
   registerOrganizationCommands(table, services.core, services.urlOpener);
+  registerSendCommands(table, services.core, services.fileDialogs);
   registerTotpCommands(table, store);
   registerHealthCommands(table, services.core, services.events);
   registerGeneratorCommands(table, services.core);

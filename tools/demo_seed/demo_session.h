@@ -29,6 +29,7 @@ class DemoSession {
   ApiClient& api() { return core_.api(); }
   VaultActions& actions() { return core_.vaultActions(); }
   OrganizationActions& organizations() { return core_.organizations(); }
+  SendActions& sendActions() { return core_.sendActions(); }
   // The decrypted vault as of the last sync or change.
   std::shared_ptr<const VaultIndex> vault() { return core_.store().snapshot().vault; }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <map>
 #include <random>
 #include <stdexcept>
@@ -10,14 +9,12 @@
 #include "api/api_error.h"
 #include "api/ciphers.h"
 #include "api/identity.h"
-#include "api/sends.h"
 #include "crypto/enc_string.h"
 #include "crypto/encoding.h"
 #include "demo_session.h"
-#include "generators/generator_history.h"
 #include "generators/password_generator.h"
 #include "generators/ssh_key.h"
-#include "sends/send_crypto.h"
+#include "sends/send_actions.h"
 #include "vault/cipher_encryption.h"
 
 namespace zandrel::demo {
@@ -176,9 +173,8 @@ void createSend(DemoSession& session) {
   form.name = kSend;
   form.text = "Welcome to Zandrel! This note was shared with a send.";
   // Servers refuse deletion dates more than 31 days ahead.
-  form.deletionDate = historyDate(std::chrono::system_clock::now() + std::chrono::days(30));
-  const EncryptedSend encrypted = encryptSend(form, session.store().requireKeyRing()->userKey);
-  api::createSend(session.api(), encrypted.body);
+  form.deletionDate = sendDateAfterDays(session.store().clock().nowMs(), 30);
+  session.sendActions().saveSend(form, std::nullopt);
 }
 
 // Plausible sign-ins of one person across many sites; names repeat the way real vaults do.

@@ -38,6 +38,9 @@ export const groupHome: Readonly<Record<Exclude<RouteGroup, 'locked'>, string>> 
 // New and edit share the form: only the edit route names an item.
 const loadItemForm = () => import('../vault/item_form/ItemFormScreen').then((module) => module.ItemFormScreen);
 
+// New and edit share the send form: only the edit route names a send.
+const loadSendEdit = () => import('../sends/SendEditScreen').then((module) => module.SendEditScreen);
+
 // First match wins, so literal paths stand before ":id" patterns that would also match them.
 export const routes: readonly Route[] = [
   { group: 'loggedOut', pattern: '/login', screen: LoginScreen },
@@ -72,9 +75,14 @@ export const routes: readonly Route[] = [
     parent: '/vault',
     load: loadItemForm,
   },
-  { group: 'unlocked', pattern: '/send', nav: '/send' },
-  { group: 'unlocked', pattern: '/send/new', nav: '/send' },
-  { group: 'unlocked', pattern: '/send/:id', nav: '/send' },
+  {
+    group: 'unlocked',
+    pattern: '/send',
+    nav: '/send',
+    load: () => import('../sends/SendListScreen').then((module) => module.SendListScreen),
+  },
+  { group: 'unlocked', pattern: '/send/new', nav: '/send', load: loadSendEdit },
+  { group: 'unlocked', pattern: '/send/:id', nav: '/send', load: loadSendEdit },
   {
     group: 'unlocked',
     pattern: '/generator',
