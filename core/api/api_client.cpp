@@ -137,7 +137,7 @@ std::string ApiClient::signInUrl(std::string_view target) const {
   return serverUrl() + std::string(target);
 }
 
-HttpResponse ApiClient::send(std::string_view method, std::string_view target, const RequestOptions& options) {
+HttpResponse ApiClient::send(std::string_view method, std::string_view target, RequestOptions&& options) {
   HttpRequest request{std::string(method), {}, {{"Accept", "application/json"}}, {}, options.maxAnswerBytes};
   for (auto& header : deviceHeaders()) setHeader(request.headers, header.first, std::move(header.second));
   for (const auto& [name, value] : options.headers) setHeader(request.headers, name, value);
@@ -163,9 +163,7 @@ HttpResponse ApiClient::send(std::string_view method, std::string_view target, c
     request.body = *options.jsonText;
     setHeader(request.headers, "Content-Type", std::string(JSON_CONTENT_TYPE));
   } else if (options.raw) {
-    // Both callers own their options and spend them on this one call, so an upload's body moves
-    // into the request: a large file is held once, not twice.
-    request.body = std::move(*const_cast<RequestOptions&>(options).raw);
+    request.body = std::move(*options.raw);
   }
 
   HttpResponse response = http_.send(request);
@@ -182,7 +180,7 @@ HttpResponse ApiClient::send(std::string_view method, std::string_view target, c
 }
 
 Json ApiClient::request(std::string_view method, std::string_view target, RequestOptions options) {
-  const HttpResponse response = send(method, target, options);
+  const HttpResponse response = send(method, target, std::move(options));
   Json body = readResponseBody(response);
   if (!isSuccess(response.status)) {
     std::string message = errorMessageFrom(body, statusFallback("Request failed", response.status));
@@ -192,7 +190,7 @@ Json ApiClient::request(std::string_view method, std::string_view target, Reques
 }
 
 std::string ApiClient::requestText(std::string_view method, std::string_view target, RequestOptions options) {
-  const HttpResponse response = send(method, target, options);
+  const HttpResponse response = send(method, target, std::move(options));
   if (!isSuccess(response.status)) {
     Json body = readResponseBody(response);
     std::string message = errorMessageFrom(body, statusFallback("Request failed", response.status));

@@ -108,7 +108,8 @@ class ApiClient {
   HttpClient& http() { return http_; }
 
  private:
-  HttpResponse send(std::string_view method, std::string_view target, const RequestOptions& options);
+  // Spends `options`: an upload's body moves into the request, so a large file is held once.
+  HttpResponse send(std::string_view method, std::string_view target, RequestOptions&& options);
   std::optional<AccountSession> currentSession();
   // The session of the account `userId`, refused as "Not logged in" when it is no longer active.
   AccountSession sessionOf(const std::string& userId);
