@@ -3,8 +3,8 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quorvath-client)
 set(CPACK_PACKAGE_VENDOR "The Zandrel developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Self-hosted Quorvath password manager client")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Zandrel is a desktop window and a terminal client for self-hosted Quorvath password servers.")
+set(CPACK_PACKAGE_DESCRIPTION "Zandrel is a desktop window and a terminal client for self-hosted\n\
+Quorvath password servers.")
 set(CPACK_PACKAGE_HOMEPAGE_URL "https://zandrel.app/")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

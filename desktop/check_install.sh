@@ -14,11 +14,11 @@ expected=(
   share/applications/$app_id.desktop
   share/metainfo/$app_id.metainfo.xml
   share/icons/hicolor/scalable/apps/$app_id.svg
-  share/man/man1/zandrel-cli.1
+  share/man/man1/zandrel-cli.1.gz
   share/bash-completion/completions/zandrel-cli
 )
 for size in 16 24 32 48 64 128 256 512; do expected+=(share/icons/hicolor/${size}x$size/apps/$app_id.png); done
-if [[ -e $build/host/zandrel ]]; then expected+=(bin/zandrel share/man/man1/zandrel.1); fi
+if [[ -e $build/host/zandrel ]]; then expected+=(bin/zandrel share/man/man1/zandrel.1.gz); fi
 
 status=0
 for file in "${expected[@]}"; do
@@ -35,8 +35,8 @@ for size in 16 256; do
   [[ $width == "$size" && $height == "$size" ]] || { echo "$png is ${width}x$height"; status=1; }
 done
 # The manual pages name their program and say more than the usage line.
-for page in "$prefix"/share/man/man1/*.1; do
-  grep -q '^\.SH OPTIONS\|^\.SH DESCRIPTION' "$page" || { echo "$page has no description"; status=1; }
+for page in "$prefix"/share/man/man1/*.1.gz; do
+  zgrep -q '^\.SH DESCRIPTION' "$page" || { echo "$page has no description"; status=1; }
 done
 # The completion offers the commands of the installed program.
 completion=$(bash -c 'source /usr/share/bash-completion/bash_completion
