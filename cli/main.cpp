@@ -85,6 +85,8 @@ void printUsage(std::ostream& stream) {
             "  --version   print the version\n"
             "options of the account and vault commands:\n"
             "  --data-dir DIR   where the signed-in state is kept (default: the application's)\n"
+            "  --ca-file PATH   a PEM file of certificate authorities to trust for the server as well as\n"
+            "                   the system's (default: the one set in the window's server dialog)\n"
             "  the master password, when asked for on stdin, is its first line; create and edit read the\n"
             "  item after it, export the file password, import the file password (when the file needs\n"
             "  one) and then the answer to its question\n";

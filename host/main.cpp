@@ -56,7 +56,9 @@ int runWindow(const zandrel::host::HostOptions& options, const std::filesystem::
   zandrel::CurlHttpClient http;
   zandrel::FallbackSecretStore secrets(std::make_unique<zandrel::LibsecretSecretStore>());
   zandrel::SystemClock clock;
-  zandrel::AppCore core({dataDir, options.serverUrl, options.pwnedUrl}, {http, secrets, clipboard, clock});
+  zandrel::AppCore core({dataDir, options.serverUrl, options.pwnedUrl, options.caFile},
+                        {http, secrets, clipboard, clock});
+  http.setCaFileLookup([&core](std::string_view url) { return core.api().caFileFor(url); });
   // The page asks for its first asset from inside the main loop, so after this.
   pagePolicy.setIconOrigins([&core] { return iconOrigins(core); });
   // Without a usable secret store the sign-in lasts for this run only; the user hears it once.
