@@ -6,8 +6,9 @@ BUILD := build
 ASAN_BUILD := build-asan
 FUZZ_BUILD := build-fuzz
 FUZZ_SECONDS ?= 60
+PREFIX ?= /usr/local
 
-.PHONY: deps build build-asan build-fuzz check-format test test-main test-asan test-fuzz-corpus fuzz run bench clean
+.PHONY: install uninstall deb deps build build-asan build-fuzz check-format test test-main test-asan test-fuzz-corpus fuzz run bench clean
 
 deps:
 	@scripts/install-deps.sh
@@ -49,6 +50,20 @@ check-format: deps
 	@scripts/check_format.sh
 
 test: check-format test-main test-asan test-fuzz-corpus
+
+# DESTDIR, when given, is passed on to cmake through the environment.
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# Removes the files the last install from this build put in place (they are listed, with their
+# DESTDIR, in $(BUILD)/install_manifest.txt); folders shared with other programs stay.
+uninstall:
+	@test -f $(BUILD)/install_manifest.txt || { echo "Nothing was installed from $(BUILD)"; exit 1; }
+	xargs -d '\n' rm -fv < $(BUILD)/install_manifest.txt
+	rm -f $(BUILD)/install_manifest.txt
+
+deb: build
+	cd $(BUILD) && cpack -G DEB
 
 run: build
 	@scripts/run.sh $(BUILD)

@@ -100,8 +100,11 @@ void printUsage(std::ostream& stream) {
   stream << "\noptions of every command:\n"
             "  --json   print one JSON object per value, one per line\n"
             "  --help   print this text\n"
+            "  --version   print the version\n"
             "options of the account and vault commands:\n"
             "  --data-dir DIR   where the signed-in state is kept (default: the application's)\n"
+            "  --ca-file PATH   a PEM file of certificate authorities to trust for the server as well as\n"
+            "                   the system's (default: the one set in the window's server dialog)\n"
             "  the master password, when asked for on stdin, is its first line; create and edit read the\n"
             "  item after it, export the file password, import the file password (when the file needs\n"
             "  one) and then the answer to its question\n";
@@ -117,6 +120,10 @@ const Command* findCommand(std::string_view name) {
 int run(Arguments& args) {
   if (args.flag("--help")) {
     printUsage(std::cout);
+    return 0;
+  }
+  if (args.flag("--version")) {
+    std::cout << "zandrel-cli " << ZANDREL_VERSION << "\n";
     return 0;
   }
   const Output out(args.flag("--json"));

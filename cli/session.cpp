@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "password_prompt.h"
+#include "platform/ca_file.h"
 #include "platform/data_dir.h"
 #include "platform/libsecret_secret_store.h"
 
@@ -17,6 +18,15 @@ std::filesystem::path dataDirOption(Arguments& args) {
   return *dir;
 }
 
+// Checked here as well as at each request, so that a wrong path is told before a password is asked.
+std::optional<std::filesystem::path> caFileOption(Arguments& args) {
+  const std::optional<std::string> file = args.value("--ca-file");
+  if (!file) return std::nullopt;
+  if (file->empty()) throw UsageError("--ca-file needs a file");
+  readCaFile(*file);
+  return std::filesystem::absolute(*file);
+}
+
 FallbackSecretStore& withWarningOnStderr(FallbackSecretStore& secrets) {
   secrets.setWarningHandler([](const std::string& message) { std::cerr << message << '\n'; });
   return secrets;
@@ -26,8 +36,10 @@ FallbackSecretStore& withWarningOnStderr(FallbackSecretStore& secrets) {
 
 Session::Session(Arguments& args)
     : secrets_(std::make_unique<LibsecretSecretStore>()),
-      core_(AppCoreOptions{dataDirOption(args), std::nullopt, std::nullopt},
-            {http_, withWarningOnStderr(secrets_), clipboard_, clock_}) {}
+      core_(AppCoreOptions{dataDirOption(args), std::nullopt, std::nullopt, caFileOption(args)},
+            {http_, withWarningOnStderr(secrets_), clipboard_, clock_}) {
+  http_.setCaFileLookup([this](std::string_view url) { return core_.api().caFileFor(url); });
+}
 
 // The core waits for the background sync an unlock starts; it keeps the stored vault as fresh as
 // the application would.

@@ -15,7 +15,8 @@ namespace zandrel::cli {
 
 class Session {
  public:
-  // Takes the option --data-dir DIR (default: the application's data directory).
+  // Takes the options --data-dir DIR (default: the application's data directory) and --ca-file
+  // PATH (a CA bundle trusted for the server besides the system's, for this command).
   explicit Session(Arguments& args);
   ~Session();
   Session(const Session&) = delete;

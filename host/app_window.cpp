@@ -31,7 +31,7 @@ void closeWindow(WebKitWebView* /*view*/, gpointer window) { gtk_widget_destroy(
 
 }  // namespace
 
-AppWindow::AppWindow(Parts parts, bool automation) : parts_(parts), automation_(automation) {
+AppWindow::AppWindow(Parts parts, GtkApplication* app, bool automation) : parts_(parts), automation_(automation) {
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   if (window == nullptr) throw StartupError("could not create the window");
   window_ = GTK_WINDOW(window);
@@ -41,7 +41,7 @@ AppWindow::AppWindow(Parts parts, bool automation) : parts_(parts), automation_(
   minimum.min_width = kMinimumWidth;
   minimum.min_height = kMinimumHeight;
   gtk_window_set_geometry_hints(window_, nullptr, &minimum, GDK_HINT_MIN_SIZE);
-  g_signal_connect(window_, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+  gtk_application_add_window(app, window_);
 
   // Nothing of the page is kept on disk: the core owns all persisted state.
   context_ = webkit_web_context_new_ephemeral();
@@ -79,6 +79,8 @@ void AppWindow::show() {
   if (!automation_) createView(false);
   gtk_widget_show_all(GTK_WIDGET(window_));
 }
+
+void AppWindow::present() { gtk_window_present(window_); }
 
 WebKitWebView* AppWindow::createView(bool controlledByAutomation) {
   auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_, "user-content-manager",

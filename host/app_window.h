@@ -35,14 +35,16 @@ class AppWindow {
   };
 
   // With `automation`, the view is made when WebKitWebDriver asks for it; otherwise at show().
-  AppWindow(Parts parts, bool automation);
+  // The window belongs to `app`, whose main loop ends when it closes.
+  AppWindow(Parts parts, GtkApplication* app, bool automation);
   ~AppWindow();
   AppWindow(const AppWindow&) = delete;
   AppWindow& operator=(const AppWindow&) = delete;
 
   GtkWindow* gtkWindow() const { return window_; }
-  // Shows the window; its closing ends the GTK main loop.
   void show();
+  // Brings the window to the front, as for a second start of the application.
+  void present();
 
  private:
   WebKitWebView* createView(bool controlledByAutomation);

@@ -1,9 +1,11 @@
-// zandrel: the desktop window. Parses the command line, hardens the process, builds the host
-// services and the command table, and runs the window until it is closed.
+// zandrel: the desktop window. Parses the command line, hardens the process, hands the start to
+// a window already running on the same data directory, or else builds the host services and the
+// command table and runs the window until it is closed.
 #include <gtk/gtk.h>
 
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <span>
 #include <variant>
 
@@ -27,6 +29,7 @@
 #include "services/gtk_clipboard.h"
 #include "services/gtk_file_dialogs.h"
 #include "services/session_lock_monitor.h"
+#include "single_instance.h"
 #include "worker_pool.h"
 
 namespace {
@@ -34,7 +37,8 @@ namespace {
 // Threads mostly wait (network, dialogs), so there are more of them than cores.
 constexpr unsigned kWorkerThreads = 8;
 
-int runWindow(const zandrel::host::HostOptions& options) {
+int runWindow(const zandrel::host::HostOptions& options, const std::filesystem::path& dataDir,
+              zandrel::host::SingleInstance& instance, char** argv) {
   using namespace zandrel::host;
   WorkerPool workers(kWorkerThreads);
   CommandTable commands(workers);
@@ -44,7 +48,7 @@ int runWindow(const zandrel::host::HostOptions& options) {
   DesktopUrlOpener urlOpener;
   GtkClipboardService clipboard;
 
-  AppWindow window({commands, events, urlOpener, assets, pagePolicy}, options.automation);
+  AppWindow window({commands, events, urlOpener, assets, pagePolicy}, instance.application(), options.automation);
   // The web view starts its processes and loads the page while the core opens its storage and
   // secret store below; the page's first command waits in the main loop until both are ready.
   window.show();
@@ -60,8 +64,9 @@ int runWindow(const zandrel::host::HostOptions& options) {
   zandrel::CurlHttpClient http;
   zandrel::FallbackSecretStore secrets(std::make_unique<zandrel::LibsecretSecretStore>());
   zandrel::SystemClock clock;
-  zandrel::AppCore core({options.dataDir.value_or(zandrel::defaultDataDir()), options.serverUrl, options.pwnedUrl},
+  zandrel::AppCore core({dataDir, options.serverUrl, options.pwnedUrl, options.caFile},
                         {http, secrets, clipboard, clock});
+  http.setCaFileLookup([&core](std::string_view url) { return core.api().caFileFor(url); });
   // The page asks for its first asset from inside the main loop, so after this.
   pagePolicy.setIconOrigins([&core] { return iconOrigins(core); });
   // Without a usable secret store the sign-in lasts for this run only; the user hears it once.
@@ -81,10 +86,28 @@ int runWindow(const zandrel::host::HostOptions& options) {
     });
   });
 
-  gtk_main();
+  // A later start on this data directory shows this window, or with --lock locks it. The lock
+  // waits for any vault write in progress, so it never runs on the UI thread.
+  instance.onRequest([&window, &workers, &core](std::span<const char* const> args) {
+    const auto request = parseOptions(args);
+    const auto* asked = std::get_if<HostOptions>(&request);
+    if (asked == nullptr || !asked->lock) {
+      window.present();
+      return 0;
+    }
+    workers.submit([&core] {
+      try {
+        core.store().lock();
+      } catch (const std::exception& error) {
+        g_warning("The vault could not be locked: %s", error.what());
+      }
+    });
+    return 0;
+  });
+  const int status = instance.run(1, argv);
   gtkFileDialogs.cancelAll();
   workers.drainWhileIteratingUi();
-  return 0;
+  return status;
 }
 
 }  // namespace
@@ -98,6 +121,17 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  using namespace zandrel::host;
+  const auto& options = std::get<HostOptions>(parsed);
+  if (options.help) {
+    std::printf("%s\n%s", kUsage, kHelp);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("zandrel %s\n", ZANDREL_VERSION);
+    return 0;
+  }
+
   g_set_prgname("zandrel");
   g_set_application_name("Zandrel");
   if (!gtk_init_check(nullptr, nullptr)) {
@@ -105,7 +139,16 @@ int main(int argc, char** argv) {
     return 1;
   }
   try {
-    return runWindow(std::get<zandrel::host::HostOptions>(parsed));
+    const std::filesystem::path dataDir = options.dataDir.value_or(zandrel::defaultDataDir());
+    // Tests drive several windows at once, and WebKitWebDriver needs the window it starts to be
+    // its own, so automation runs share nothing.
+    SingleInstance instance(applicationIdFor(dataDir, zandrel::defaultDataDir()), !options.automation);
+    if (!instance.becomeWindow()) return instance.run(argc, argv);
+    if (options.lock) {
+      std::fprintf(stderr, "zandrel: no window is running on %s; nothing to lock\n", dataDir.c_str());
+      return instance.run(1, argv);
+    }
+    return runWindow(options, dataDir, instance, argv);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "zandrel: fatal: %s\n", error.what());
     return 1;

@@ -5,10 +5,27 @@
 namespace zandrel::host {
 
 #ifdef ZANDREL_AUTOMATION
-const char* const kUsage = "usage: zandrel [--server URL] [--data-dir DIR] [--pwned-url URL] [--automation]\n";
+const char* const kUsage =
+    "usage: zandrel [--server URL] [--data-dir DIR] [--ca-file PATH] [--pwned-url URL] [--lock] [--automation]\n";
 #else
-const char* const kUsage = "usage: zandrel [--server URL] [--data-dir DIR] [--pwned-url URL]\n";
+const char* const kUsage = "usage: zandrel [--server URL] [--data-dir DIR] [--ca-file PATH] [--pwned-url URL] [--lock]\n";
 #endif
+
+const char* const kHelp =
+    "Opens the Zandrel window, or brings the one already open on the same data directory to the front.\n"
+    "\n"
+    "options:\n"
+    "  --server URL      the server the sign-in screen offers\n"
+    "  --data-dir DIR    where the vault and settings are kept (default: the application's)\n"
+    "  --ca-file PATH    a PEM file of certificate authorities to trust for the server, as well as\n"
+    "                    the system's; the server stays unusable while the file cannot be read\n"
+    "  --pwned-url URL   the exposed-password range service to ask\n"
+    "  --lock            lock the window already running on the data directory, and start none\n"
+#ifdef ZANDREL_AUTOMATION
+    "  --automation      let WebKitWebDriver drive a window of its own (for tests)\n"
+#endif
+    "  --help            print this text\n"
+    "  --version         print the version\n";
 
 namespace {
 
@@ -22,7 +39,32 @@ constexpr ValueFlag kValueFlags[] = {
     {"--server", [](HostOptions& o, std::string v) { o.serverUrl = std::move(v); }},
     {"--data-dir", [](HostOptions& o, std::string v) { o.dataDir = std::filesystem::path(std::move(v)); }},
     {"--pwned-url", [](HostOptions& o, std::string v) { o.pwnedUrl = std::move(v); }},
+    {"--ca-file", [](HostOptions& o, std::string v) { o.caFile = std::filesystem::path(std::move(v)); }},
 };
+
+struct Switch {
+  std::string_view name;
+  bool HostOptions::*field;
+};
+
+constexpr Switch kSwitches[] = {
+#ifdef ZANDREL_AUTOMATION
+    {"--automation", &HostOptions::automation},
+#endif
+    {"--lock", &HostOptions::lock},
+    {"--help", &HostOptions::help},
+    {"--version", &HostOptions::version},
+};
+
+bool readSwitch(std::string_view arg, HostOptions& options) {
+  for (const Switch& flag : kSwitches) {
+    if (arg == flag.name) {
+      options.*flag.field = true;
+      return true;
+    }
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -30,12 +72,7 @@ std::variant<HostOptions, OptionsError> parseOptions(std::span<const char* const
   HostOptions options;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
-#ifdef ZANDREL_AUTOMATION
-    if (arg == "--automation") {
-      options.automation = true;
-      continue;
-    }
-#endif
+    if (readSwitch(arg, options)) continue;
     bool matched = false;
     for (const ValueFlag& flag : kValueFlags) {
       std::string value;

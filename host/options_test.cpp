@@ -10,12 +10,15 @@ namespace {
 std::variant<HostOptions, OptionsError> parse(std::vector<const char*> args) { return parseOptions(args); }
 
 TEST(ParseOptions, ReadsEveryFlagInBothForms) {
-  const auto parsed =
-      parse({"--server", "http://127.0.0.1:8080", "--data-dir=/tmp/z", "--pwned-url", "http://127.0.0.1:9"});
+  const auto parsed = parse({"--server", "http://127.0.0.1:8080", "--data-dir=/tmp/z", "--pwned-url",
+                             "http://127.0.0.1:9", "--ca-file", "/etc/ca.pem", "--lock"});
   const auto& options = std::get<HostOptions>(parsed);
   EXPECT_EQ(options.serverUrl, "http://127.0.0.1:8080");
   EXPECT_EQ(options.dataDir, std::filesystem::path("/tmp/z"));
   EXPECT_EQ(options.pwnedUrl, "http://127.0.0.1:9");
+  EXPECT_EQ(options.caFile, std::filesystem::path("/etc/ca.pem"));
+  EXPECT_TRUE(options.lock);
+  EXPECT_FALSE(options.help);
 }
 
 // Only a build made for the tests lets WebDriver drive the window.
@@ -34,6 +37,8 @@ TEST(ParseOptions, NoArgumentsMeansDefaults) {
   EXPECT_FALSE(options.serverUrl);
   EXPECT_FALSE(options.dataDir);
   EXPECT_FALSE(options.automation);
+  EXPECT_FALSE(options.lock);
+  EXPECT_FALSE(options.caFile);
 }
 
 TEST(ParseOptions, RefusesUnknownFlagsAndMissingValues) {
@@ -44,7 +49,8 @@ TEST(ParseOptions, RefusesUnknownFlagsAndMissingValues) {
   const Case cases[] = {
       {{"--verbose"}, "unknown argument: --verbose"},     {{"extra"}, "unknown argument: extra"},
       {{"--server"}, "--server needs a value"},           {{"--data-dir="}, "--data-dir needs a value"},
-      {{"--servers=x"}, "unknown argument: --servers=x"},
+      {{"--servers=x"}, "unknown argument: --servers=x"}, {{"--ca-file"}, "--ca-file needs a value"},
+      {{"--lock=yes"}, "unknown argument: --lock=yes"},
   };
   for (const Case& c : cases) {
     const auto parsed = parse(c.args);

@@ -13,6 +13,8 @@ APT_PACKAGES=(
   libgtk-3-dev libwebkit2gtk-4.1-dev webkit2gtk-driver
   xvfb xauth dbus gnome-keyring openssh-client openssl fonts-dejavu-core
   xclip  # the end-to-end tests read the clipboard back
+  # the installed desktop files: icons rendered, manual pages written and both checked, the package
+  librsvg2-bin help2man desktop-file-utils appstream bash-completion lintian
 )
 # The machine image may bring its own Node.js with npm; Debian's are only a fallback.
 if ! command -v npm >/dev/null; then APT_PACKAGES+=(nodejs npm); fi

@@ -4,11 +4,21 @@
 
 namespace zandrel {
 
+namespace {
+
+ApiClientConfig apiConfig(const AppCoreOptions& options) {
+  ApiClientConfig config;
+  config.caFile = options.caFile;
+  return config;
+}
+
+}  // namespace
+
 AppCore::AppCore(const AppCoreOptions& options, AppCoreServices services)
     : scheduler_(std::make_unique<Scheduler>()),
       storage_(options.dataDir),
       local_(storage_, services.secrets),
-      api_(services.http, storage_, services.secrets, services.clock),
+      api_(services.http, storage_, services.secrets, services.clock, apiConfig(options)),
       store_(AppStore::Services{local_, api_, services.clock, *scheduler_}),
       pins_(store_),
       generatorHistory_(store_),

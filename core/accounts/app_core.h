@@ -45,6 +45,8 @@ struct AppCoreOptions {
   std::optional<std::string> serverUrl;
   // Root of the breach range service; none means the public one.
   std::optional<std::string> pwnedUrl;
+  // A CA file trusted for the server besides the system's, for this run in place of the stored one.
+  std::optional<std::filesystem::path> caFile;
 };
 
 // What only the front end can give; it must outlive the core.

@@ -11,6 +11,8 @@
 #include "crypto/encoding.h"
 #include "crypto/master_key.h"
 #include "crypto/random.h"
+#include "platform/ca_file.h"
+#include "platform/url_origin.h"
 
 namespace zandrel {
 
@@ -69,7 +71,8 @@ ApiClient::ApiClient(HttpClient& http, Storage& storage, SecretStore& secrets, c
       secrets_(secrets),
       clock_(clock),
       builtInServerUrl_(normalizeServerUrl(config.builtInServerUrl)),
-      platformName_(std::move(config.platformName)) {}
+      platformName_(std::move(config.platformName)),
+      runCaFile_(std::move(config.caFile)) {}
 
 void ApiClient::setTokenStore(TokenStore tokenStore) {
   std::lock_guard lock(tokenStoreMutex_);
@@ -112,6 +115,31 @@ void ApiClient::setServerUrl(std::string_view text) { storage_.set(storage_key::
 std::string ApiClient::webVaultUrl(const std::optional<std::string>& activeAccountServerUrl) const {
   if (activeAccountServerUrl && !activeAccountServerUrl->empty()) return *activeAccountServerUrl;
   return serverUrl();
+}
+
+std::optional<std::filesystem::path> ApiClient::serverCaFile() const {
+  if (runCaFile_) return runCaFile_;
+  const auto stored = storage_.get(storage_key::ServerCaFile);
+  if (!stored || stored->empty()) return std::nullopt;
+  return std::filesystem::path(*stored);
+}
+
+void ApiClient::setServerCaFile(const std::filesystem::path& path) {
+  if (path.empty()) {
+    storage_.remove(storage_key::ServerCaFile);
+    return;
+  }
+  readCaFile(path);
+  storage_.set(storage_key::ServerCaFile, std::filesystem::absolute(path).string());
+}
+
+std::optional<std::filesystem::path> ApiClient::caFileFor(std::string_view url) {
+  auto caFile = serverCaFile();
+  if (!caFile) return std::nullopt;
+  const auto origin = httpOriginOf(url);
+  if (!origin) return std::nullopt;
+  if (origin == httpOriginOf(serverUrl()) || origin == httpOriginOf(accountServerUrl())) return caFile;
+  return std::nullopt;
 }
 
 const DeviceInfo& ApiClient::deviceInfo() {

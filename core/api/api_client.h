@@ -3,6 +3,7 @@
 // with their renewal, the retry after a 401, and turning failures into ApiError. Calls block and
 // may come from any number of worker threads at once; a token renewal is shared by everyone who
 // needs it while it runs.
+#include <filesystem>
 #include <functional>
 #include <future>
 #include <mutex>
@@ -69,6 +70,8 @@ struct PreloginResult {
 struct ApiClientConfig {
   std::string builtInServerUrl;  // non-empty: the only server this installation uses
   std::string platformName = "linux";
+  // A CA file for the server for this run only, in place of the stored one (--ca-file).
+  std::optional<std::filesystem::path> caFile;
 };
 
 class ApiClient {
@@ -85,6 +88,15 @@ class ApiClient {
   // The active account's server, for what belongs to the account but carries no token (icons,
   // downloads, the server's version); the sign-in server while no account is active.
   std::string accountServerUrl();
+
+  // The CA file trusted for the server besides the system's: this run's, else the stored one.
+  std::optional<std::filesystem::path> serverCaFile() const;
+  // Stores the CA file for the server once it reads as a PEM bundle (CaFileError otherwise); an
+  // empty path removes it.
+  void setServerCaFile(const std::filesystem::path& path);
+  // The CA file for a request to `url`: the server's, when `url` is on the sign-in server or the
+  // active account's server, and none for anywhere else.
+  std::optional<std::filesystem::path> caFileFor(std::string_view url);
 
   const DeviceInfo& deviceInfo();
   HttpHeaders deviceHeaders();
@@ -126,6 +138,7 @@ class ApiClient {
   const Clock& clock_;
   std::string builtInServerUrl_;
   std::string platformName_;
+  std::optional<std::filesystem::path> runCaFile_;
 
   std::mutex tokenStoreMutex_;
   TokenStore tokenStore_;

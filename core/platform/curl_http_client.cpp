@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 
+#include "platform/ca_file.h"
 #include "platform/curl_library.h"
 #include "platform/url_origin.h"
 
@@ -51,7 +54,12 @@ bool sameName(std::string_view a, std::string_view b) {
   return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
-HttpError errorFor(CURLcode code) {
+std::string hostOf(const std::string& url) {
+  const auto origin = httpOriginOf(url);
+  return origin ? origin->host : "the server";
+}
+
+HttpError errorFor(CURLcode code, const std::string& url) {
   using Kind = HttpError::Kind;
   switch (code) {
     case CURLE_COULDNT_RESOLVE_HOST:
@@ -69,9 +77,12 @@ HttpError errorFor(CURLcode code) {
     case CURLE_SSL_ISSUER_ERROR:
     case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
     case CURLE_SSL_INVALIDCERTSTATUS:
-      return HttpError(Kind::Tls, "The server's certificate could not be verified");
+      return HttpError(Kind::Tls, "The certificate of " + hostOf(url) +
+                                      " could not be verified. If the server's certificate comes from a private "
+                                      "certificate authority, add the authority's CA file in the server settings.");
     case CURLE_SSL_CONNECT_ERROR:
-      return HttpError(Kind::Tls, "A secure connection to the server could not be established");
+      return HttpError(Kind::Tls, "A secure connection to " + hostOf(url) +
+                                      " could not be established. Check the server's address and its TLS setup.");
     case CURLE_URL_MALFORMAT:
     case CURLE_UNSUPPORTED_PROTOCOL:
       return HttpError(Kind::InvalidRequest, "The server address is not valid");
@@ -163,6 +174,18 @@ std::unique_ptr<curl_mime, MimeDeleter> buildMime(const CurlLibrary& curl, CURL*
   return mime;
 }
 
+// The certificates curl trusts when it is given none: its built-in bundle file, read once. Setting
+// a CA of our own replaces that file, so both go in together.
+const std::string& systemCaBundle(CURL* handle) {
+  static const std::string bundle = [handle] {
+    char* path = nullptr;
+    if (curlLibrary().easy_getinfo(handle, CURLINFO_CAINFO, &path) != CURLE_OK || path == nullptr) return std::string();
+    std::ifstream file(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  }();
+  return bundle;
+}
+
 // Every option the client sets is one it relies on (TLS checks, protocol limits, size caps), so
 // a library that refuses one is not used at all.
 template <typename Value>
@@ -203,7 +226,7 @@ HttpResponse CurlHttpClient::send(const HttpRequest& request) {
     char* location = nullptr;
     curl.easy_getinfo(easy.get(), CURLINFO_REDIRECT_URL, &location);
     if (location == nullptr) return response;
-    if (redirects == kMaxRedirects) throw errorFor(CURLE_TOO_MANY_REDIRECTS);
+    if (redirects == kMaxRedirects) throw errorFor(CURLE_TOO_MANY_REDIRECTS, hop.url);
     if (!origin || httpOriginOf(location) != origin)
       throw HttpError(HttpError::Kind::Redirect,
                       "The server redirected the request to another address, which is not followed");
@@ -242,6 +265,7 @@ HttpResponse CurlHttpClient::perform(CURL* handle, const HttpRequest& request, c
   setOption(handle, CURLOPT_FOLLOWLOCATION, 0L);
   setOption(handle, CURLOPT_SSL_VERIFYPEER, 1L);
   setOption(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+  trustCaFileOf(handle, hop.url);
   setOption(handle, CURLOPT_NOSIGNAL, 1L);
   setOption(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeouts_.connect.count()));
   setOption(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(timeouts_.total.count()));
@@ -285,7 +309,7 @@ HttpResponse CurlHttpClient::perform(CURL* handle, const HttpRequest& request, c
   if (const CURLcode code = curl.easy_perform(handle); code != CURLE_OK) {
     if (sink.overflowed || code == CURLE_FILESIZE_EXCEEDED)
       throw HttpError(HttpError::Kind::TooLarge, "The server's answer is too large");
-    throw errorFor(code);
+    throw errorFor(code, hop.url);
   }
   response.body = std::move(sink.body);
   long status = 0;
@@ -293,6 +317,23 @@ HttpResponse CurlHttpClient::perform(CURL* handle, const HttpRequest& request, c
   response.status = static_cast<int>(status);
   response.url = hop.url;
   return response;
+}
+
+// A CA file that cannot be used leaves its server unusable, with the reason, until it is fixed:
+// the request is never sent with less verification, nor with the system store alone.
+void CurlHttpClient::trustCaFileOf(CURL* handle, const std::string& url) const {
+  if (!caFileLookup_) return;
+  const auto caFile = caFileLookup_(url);
+  if (!caFile) return;
+  std::string bundle;
+  try {
+    bundle = systemCaBundle(handle) + "\n" + readCaFile(*caFile);
+  } catch (const CaFileError& error) {
+    throw HttpError(HttpError::Kind::Tls, std::string(error.what()) + " " + hostOf(url) +
+                                              " cannot be reached until the file is fixed or another is chosen.");
+  }
+  curl_blob blob{bundle.data(), bundle.size(), CURL_BLOB_COPY};
+  setOption(handle, CURLOPT_CAINFO_BLOB, &blob);
 }
 
 }  // namespace zandrel

@@ -6,7 +6,7 @@
 
 namespace zandrel {
 
-inline constexpr std::string_view APPLICATION_ID = "app.zandrel.desktop";
+inline constexpr std::string_view APPLICATION_ID = ZANDREL_APP_ID;
 
 std::filesystem::path defaultDataDir();
 

@@ -16,7 +16,7 @@ AppInstallation::~AppInstallation() = default;
 
 void AppInstallation::restart() {
   core_.reset();
-  core_ = std::make_unique<AppCore>(AppCoreOptions{dir.path(), serverUrl_, std::nullopt},
+  core_ = std::make_unique<AppCore>(AppCoreOptions{dir.path(), serverUrl_, std::nullopt, std::nullopt},
                                     AppCoreServices{http, secrets, clipboard, clock});
 }
 

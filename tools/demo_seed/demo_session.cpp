@@ -19,7 +19,8 @@ DemoSession::PrivateDirectory::~PrivateDirectory() {
 }
 
 DemoSession::DemoSession(const std::string& serverUrl)
-    : core_(AppCoreOptions{directory_.path(), serverUrl, std::nullopt}, {http_, secrets_, clipboard_, clock_}) {}
+    : core_(AppCoreOptions{directory_.path(), serverUrl, std::nullopt, std::nullopt},
+            {http_, secrets_, clipboard_, clock_}) {}
 
 DemoSession::~DemoSession() { store().waitForBackgroundWork(); }
 

@@ -1,0 +1,84 @@
+// Which requests the server's CA file applies to, and what is stored for it.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "api/api_client.h"
+#include "platform/ca_file.h"
+#include "platform/curl_http_client.h"
+#include "platform/memory_secret_store.h"
+#include "platform/sqlite_storage.h"
+#include "testsupport/manual_clock.h"
+#include "testsupport/run_command.h"
+#include "testsupport/temp_dir.h"
+
+namespace zandrel {
+namespace {
+
+class ServerCaFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto result = test::runCommand(
+        {"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes", "-keyout",
+         (dir.path() / "ca.key").string(), "-out", caFile.string(), "-days", "2", "-subj", "/CN=Zandrel Test CA"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    std::ofstream(notPem) << "not a certificate\n";
+  }
+
+  ApiClient client(std::optional<std::filesystem::path> runCaFile = std::nullopt) {
+    ApiClientConfig config;
+    config.caFile = std::move(runCaFile);
+    return ApiClient(http, storage, secrets, clock, std::move(config));
+  }
+
+  test::TempDir dir;
+  std::filesystem::path caFile = dir.path() / "ca.pem";
+  std::filesystem::path notPem = dir.path() / "notes.txt";
+  SqliteStorage storage{dir.path()};
+  CurlHttpClient http;
+  MemorySecretStore secrets;
+  test::ManualClock clock;
+};
+
+TEST_F(ServerCaFile, AppliesToTheServerOnlyAndIsKeptAcrossStarts) {
+  ApiClient api = client();
+  api.setServerUrl("https://vault.example.org:8443");
+  EXPECT_EQ(api.caFileFor("https://vault.example.org:8443/api/sync"), std::nullopt);
+  api.setServerCaFile(caFile);
+
+  const struct {
+    const char* url;
+    bool trusted;
+  } cases[] = {
+      {"https://vault.example.org:8443/identity/connect/token", true},
+      {"https://VAULT.example.org:8443/", true},
+      {"https://vault.example.org/", false},
+      {"http://vault.example.org:8443/", false},
+      {"https://icons.example.org:8443/x.png", false},
+      {"not a url", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(api.caFileFor(c.url), c.trusted ? std::optional(caFile) : std::nullopt) << c.url;
+  }
+  EXPECT_EQ(client().serverCaFile(), caFile);
+}
+
+TEST_F(ServerCaFile, AnUnusableFileIsRefusedAndTheStoredOneStays) {
+  ApiClient api = client();
+  api.setServerCaFile(caFile);
+  EXPECT_THROW(api.setServerCaFile(notPem), CaFileError);
+  EXPECT_THROW(api.setServerCaFile(dir.path() / "missing.pem"), CaFileError);
+  EXPECT_EQ(api.serverCaFile(), caFile);
+  api.setServerCaFile("");
+  EXPECT_EQ(api.serverCaFile(), std::nullopt);
+}
+
+TEST_F(ServerCaFile, TheRunsFileStandsInForTheStoredOne) {
+  client().setServerCaFile(caFile);
+  // Not checked here: an unusable file is reported with each request it would serve.
+  EXPECT_EQ(client(notPem).serverCaFile(), notPem);
+  EXPECT_EQ(client().serverCaFile(), caFile);
+}
+
+}  // namespace
+}  // namespace zandrel
