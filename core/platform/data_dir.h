@@ -1,6 +1,6 @@
 #pragma once
 // Where the application keeps its files: $XDG_DATA_HOME/<application id>/, falling back to
-// ~/.local/share/<application id>/.
+// ~/.local/share/<application id>/. The directory of the earlier identifier is moved there once.
 #include <filesystem>
 #include <string_view>
 
