@@ -5,16 +5,21 @@ JOBS ?= $(shell nproc)
 BUILD := build
 ASAN_BUILD := build-asan
 FUZZ_BUILD := build-fuzz
+# What people install: the window without --automation, which only the test build accepts.
+RELEASE_BUILD := build-release
 FUZZ_SECONDS ?= 60
 PREFIX ?= /usr/local
 
-.PHONY: install uninstall deb deps build build-asan build-fuzz check-format test test-main test-asan test-fuzz-corpus fuzz run bench clean
+.PHONY: install uninstall deb deps build build-release build-asan build-fuzz check-format test test-main test-asan test-fuzz-corpus fuzz run bench clean
 
 deps:
 	@scripts/install-deps.sh
 
 $(BUILD)/build.ninja:
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZANDREL_AUTOMATION=ON
+
+$(RELEASE_BUILD)/build.ninja:
+	cmake -S . -B $(RELEASE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 $(ASAN_BUILD)/build.ninja:
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZANDREL_SANITIZE=ON -DZANDREL_HOST=OFF
@@ -51,19 +56,22 @@ check-format: deps
 
 test: check-format test-main test-asan test-fuzz-corpus
 
+build-release: deps $(RELEASE_BUILD)/build.ninja
+	cmake --build $(RELEASE_BUILD) -j $(JOBS)
+
 # DESTDIR, when given, is passed on to cmake through the environment.
-install: build
-	cmake --install $(BUILD) --prefix $(PREFIX)
+install: build-release
+	cmake --install $(RELEASE_BUILD) --prefix $(PREFIX)
 
 # Removes the files the last install from this build put in place (they are listed, with their
-# DESTDIR, in $(BUILD)/install_manifest.txt); folders shared with other programs stay.
+# DESTDIR, in $(RELEASE_BUILD)/install_manifest.txt); folders shared with other programs stay.
 uninstall:
-	@test -f $(BUILD)/install_manifest.txt || { echo "Nothing was installed from $(BUILD)"; exit 1; }
-	xargs -d '\n' rm -fv < $(BUILD)/install_manifest.txt
-	rm -f $(BUILD)/install_manifest.txt
+	@test -f $(RELEASE_BUILD)/install_manifest.txt || { echo "Nothing was installed from $(RELEASE_BUILD)"; exit 1; }
+	xargs -d '\n' rm -fv < $(RELEASE_BUILD)/install_manifest.txt
+	rm -f $(RELEASE_BUILD)/install_manifest.txt
 
-deb: build
-	cd $(BUILD) && cpack -G DEB
+deb: build-release
+	cd $(RELEASE_BUILD) && cpack -G DEB
 
 run: build
 	@scripts/run.sh $(BUILD)
