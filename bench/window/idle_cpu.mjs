@@ -7,15 +7,11 @@
 //   ZANDREL_BINARY=build-bench/host/zandrel ZANDREL_SEEDER=build-bench/tools/demo_seed/zandrel-demo-seed \
 //   scripts/desktop_session.sh node bench/window/idle_cpu.mjs [--logins N] [--idle-seconds N] [--syncs N]
 import { execFileSync } from 'node:child_process';
-import { mkdtemp, readdir, readFile, rm } from 'node:fs/promises';
-import os from 'node:os';
-import path from 'node:path';
+import { readdir, readFile } from 'node:fs/promises';
 import { parseArgs } from 'node:util';
 
-import { invokeInPage, startApp } from '../../e2e/support/app_session.js';
-import { logIn } from '../../e2e/support/auth_screens.js';
-import { seedDemo, startDevserver } from '../../e2e/support/devserver.js';
-import { waitForFirstRows } from '../../e2e/support/vault_page.js';
+import { invokeInPage } from '../../e2e/support/app_session.js';
+import { withLargeVaultWindow } from './large_vault_window.mjs';
 
 const TICKS_PER_SECOND = Number(execFileSync('getconf', ['CLK_TCK']).toString());
 const AFTER_SYNC_SECONDS = 5;
@@ -90,22 +86,7 @@ async function main() {
       syncs: { type: 'string', default: '3' },
     },
   });
-  const server = await startDevserver();
-  const dataDir = await mkdtemp(path.join(os.tmpdir(), 'zandrel-bench-idle-'));
-  let app;
-  try {
-    const manifest = await seedDemo(server.url, { extraLogins: Number(values.logins) });
-    app = await startApp(['--server', server.url, '--data-dir', dataDir]);
-    const { driver } = app;
-    await driver.manage().window().setRect({ width: 1280, height: 900 });
-    await driver.wait(
-      async () =>
-        (await driver.executeScript('return document.querySelector("[data-route-group]")?.dataset.routeGroup')) ===
-        'loggedOut',
-      20000,
-    );
-    await logIn(driver, manifest.email, manifest.password);
-    await waitForFirstRows(driver);
+  await withLargeVaultWindow(Number(values.logins), async ({ driver, app }) => {
     const pids = await appProcesses(app.driverPid);
     console.log(`Idle vault screen, ${values.logins} extra logins:`);
     for (const address of ADDRESSES) {
@@ -125,11 +106,7 @@ async function main() {
         );
       }
     }
-  } finally {
-    await app?.stop();
-    await server.stop();
-    await rm(dataDir, { recursive: true, force: true });
-  }
+  });
 }
 
 await main();

@@ -26,7 +26,7 @@ export async function withLargeVaultWindow(logins, body) {
     );
     await logIn(driver, manifest.email, manifest.password);
     await waitForFirstRows(driver);
-    return await body({ driver, server, manifest });
+    return await body({ driver, server, manifest, app });
   } finally {
     await app?.stop();
     await server.stop();

@@ -5,16 +5,13 @@
 
 #include <fstream>
 
+#include "testsupport/file_mode.h"
 #include "testsupport/temp_dir.h"
 
 namespace zandrel {
 namespace {
 
-mode_t permissionsOf(const std::filesystem::path& path) {
-  struct stat info {};
-  EXPECT_EQ(::stat(path.c_str(), &info), 0);
-  return info.st_mode & 0777;
-}
+using test::permissionsOf;
 
 std::string contentOf(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);

@@ -33,7 +33,7 @@ async function waitForText(driver, text) {
 
 async function chipTexts(driver) {
   return driver.executeScript(
-    'return [...document.querySelectorAll(".health-chip")].map((chip) => chip.textContent.trim())',
+    'return [...document.querySelectorAll(".health-chips .chip")].map((chip) => chip.textContent.trim())',
   );
 }
 

@@ -82,3 +82,16 @@ export function failureText(error: unknown, fallback: string): string {
 export async function showFailure(error: unknown, fallback = 'Something went wrong'): Promise<void> {
   await invoke('toast', { message: failureText(error, fallback), kind: 'error' }).catch(() => {});
 }
+
+// Runs a user's action: true when it worked; otherwise its failure is shown and the answer is false.
+export async function runShowingFailure(action: () => Promise<unknown>): Promise<boolean> {
+  try {
+    await action();
+    return true;
+  } catch (error) {
+    await showFailure(error);
+    return false;
+  }
+}
+
+export const toastSuccess = (message: string) => invoke('toast', { message, kind: 'success' });

@@ -94,7 +94,7 @@ export function HealthScreen() {
             <button
               key={name}
               type="button"
-              class={`health-chip${name === report ? ' health-chip-chosen' : ''}`}
+              class={`chip${name === report ? ' chip-chosen' : ''}`}
               aria-pressed={name === report}
               onClick={() => setReport(name)}
             >

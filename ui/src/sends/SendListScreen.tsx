@@ -139,7 +139,7 @@ export function SendListScreen() {
             <button
               key={chip.label}
               type="button"
-              class={`send-chip${chip.type === type ? ' send-chip-on' : ''}`}
+              class={`chip${chip.type === type ? ' chip-chosen' : ''}`}
               aria-pressed={chip.type === type}
               onClick={() => chooseType(chip.type)}
             >

@@ -1,23 +1,15 @@
 // The actions on one send, shared by the list's rows and menus and the edit screen. A failing
 // remove or delete ends in an error toast with its message and changes nothing else.
 import { invoke } from '../bridge/invoke';
-import { showFailure } from '../bridge/store_commands';
+import { runShowingFailure, toastSuccess } from '../bridge/store_commands';
 import { confirmAction } from '../components/confirm_action';
 import { copyToClipboard } from '../components/CopyButton';
 import { navigate } from '../navigation/location';
 import './send_commands';
 
-const toast = (message: string) => invoke('toast', { message, kind: 'success' });
+const toast = toastSuccess;
 
-async function run(action: () => Promise<unknown>): Promise<boolean> {
-  try {
-    await action();
-    return true;
-  } catch (error) {
-    await showFailure(error);
-    return false;
-  }
-}
+const run = runShowingFailure;
 
 // Through the store's copy, which toasts "<label> copied" and later clears the clipboard.
 export function copySendLink(send: { link: string }, label = 'Send link'): void {

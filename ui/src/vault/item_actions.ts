@@ -2,7 +2,7 @@
 // pass the master-password re-prompt first and do nothing when it is cancelled; a failing store
 // action ends in an error toast with its message and changes nothing else.
 import { invoke } from '../bridge/invoke';
-import { showFailure } from '../bridge/store_commands';
+import { runShowingFailure, showFailure, toastSuccess } from '../bridge/store_commands';
 import { confirmAction } from '../components/confirm_action';
 import { repromptGate } from '../components/reprompt_gate';
 import { navigate } from '../navigation/location';
@@ -31,17 +31,9 @@ export interface ItemActions {
   restore(): Promise<void>;
 }
 
-async function run(action: () => Promise<unknown>): Promise<boolean> {
-  try {
-    await action();
-    return true;
-  } catch (error) {
-    await showFailure(error);
-    return false;
-  }
-}
+const run = runShowingFailure;
 
-const toast = (message: string) => invoke('toast', { message, kind: 'success' });
+const toast = toastSuccess;
 
 const removal = {
   trash: {

@@ -10,9 +10,10 @@ import { repromptGate } from '../../components/reprompt_gate';
 import { Section } from '../../components/Section';
 import type { ItemDisplay } from './item_commands';
 import { mayChange } from './item_view_rules';
+import { toastSuccess } from '../../bridge/store_commands';
 import { showFailure } from '../item_actions';
 
-const toast = (message: string) => invoke('toast', { message, kind: 'success' });
+const toast = toastSuccess;
 
 export function AttachmentsSection({ item }: { item: ItemDisplay }) {
   const [busy, setBusy] = useState<string | null>(null); // "add" or an attachment id
