@@ -92,7 +92,7 @@ TEST(GenerateCommandTest, WrongCallsExplainThemselves) {
 TEST(GenerateCommandTest, HelpListsEveryCommand) {
   const CommandResult result = runCli({"--help"});
   ASSERT_EQ(result.exitCode, 0);
-  for (const char* command : {"generate password", "generate passphrase", "generate username", "totp KEY", "strength",
+  for (const char* command : {"generate password", "generate passphrase", "generate username", "totp [KEY]", "strength",
                               "ssh-keygen", "ssh-fingerprint", "--json"}) {
     EXPECT_NE(result.out.find(command), std::string::npos) << command;
   }

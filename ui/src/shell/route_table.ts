@@ -1,7 +1,7 @@
 // Every route of the app, in one table that the resolver, the screen outlet and the navigation all
 // read. A new screen is one entry here. The sign-in and lock screens come with the first chunk so
 // the window's start draws them at once; the open vault's screens are fetched on first use, which
-// keeps them out of that chunk. An entry without a screen is still to come and shows as such.
+// keeps them out of that chunk.
 import { HintScreen } from '../accounts/HintScreen';
 import { LockScreen } from '../accounts/LockScreen';
 import { LoginScreen } from '../accounts/LoginScreen';
@@ -17,7 +17,7 @@ export interface Route {
   pattern: string;
   // Drawn at once (first chunk) ...
   screen?: Screen;
-  // ... or fetched on first use. With neither, the screen is still to come.
+  // ... or fetched on first use; every route has one of the two.
   load?: () => Promise<Screen>;
   // The pattern of the route whose screen this one is drawn inside.
   parent?: string;
