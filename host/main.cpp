@@ -107,6 +107,11 @@ int runWindow(const zandrel::host::HostOptions& options, const std::filesystem::
   const int status = instance.run(1, argv);
   gtkFileDialogs.cancelAll();
   workers.drainWhileIteratingUi();
+  // What we copied must not outlive the app. The main loop has ended, so this thread takes the
+  // main context again to serve the clipboard itself.
+  g_main_context_acquire(g_main_context_default());
+  core.clipboard().clearIfStillOurs();
+  g_main_context_release(g_main_context_default());
   return status;
 }
 

@@ -291,7 +291,7 @@ TEST_F(AppStoreTest, ClipboardIsClearedOnlyWhileItStillHoldsTheCopy) {
   EXPECT_EQ(std::string(app.clipboard.readText().value()), "copied elsewhere");
 }
 
-TEST_F(AppStoreTest, LockLogoutAndQuitClearTheCopyUnlessSomethingElseWasCopied) {
+TEST_F(AppStoreTest, LockAndLogoutClearTheCopyUnlessSomethingElseWasCopied) {
   registerUser("clip@example.test");
   app.signIn("clip@example.test");
   app.core().settings().updateSettings({{"clearClipboard", 0}});  // no timer: only the events below
@@ -306,11 +306,6 @@ TEST_F(AppStoreTest, LockLogoutAndQuitClearTheCopyUnlessSomethingElseWasCopied) 
   app.clipboard.writeText("copied elsewhere");
   app.store().lock();
   EXPECT_EQ(clipboardText(), "copied elsewhere");
-
-  app.store().unlockWithPassword(PASSWORD);
-  app.core().clipboard().copy("secret three");
-  app.restart();
-  EXPECT_EQ(clipboardText(), "") << "the app ended";
 
   app.store().unlockWithPassword(PASSWORD);
   app.core().clipboard().copy("secret four");

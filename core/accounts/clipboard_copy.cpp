@@ -9,19 +9,6 @@ ClipboardCopy::ClipboardCopy(AppStore& store, Clipboard& clipboard) : store_(sto
   store_.addLifecycleListener(*this);
 }
 
-ClipboardCopy::~ClipboardCopy() {
-  std::optional<SecureString> copied;
-  {
-    std::lock_guard lock(timerMutex_);
-    copied.swap(lastCopied_);
-  }
-  // The scheduler is gone by now, so no timer can race this; nothing may escape a destructor.
-  try {
-    if (copied) clearIfStill(*copied);
-  } catch (const std::exception&) {
-  }
-}
-
 void ClipboardCopy::copy(std::string_view text, const std::optional<std::string>& label) {
   try {
     clipboard_.writeText(text);
@@ -38,10 +25,10 @@ void ClipboardCopy::copy(std::string_view text, const std::optional<std::string>
   if (clearTimer_) scheduler.cancel(*clearTimer_);
   clearTimer_.reset();
   if (clearAfter <= 0) return;
-  clearTimer_ = scheduler.after(std::chrono::seconds(clearAfter), [this] { clearNow(); });
+  clearTimer_ = scheduler.after(std::chrono::seconds(clearAfter), [this] { clearIfStillOurs(); });
 }
 
-void ClipboardCopy::clearNow() {
+void ClipboardCopy::clearIfStillOurs() {
   std::optional<SecureString> copied;
   {
     std::lock_guard lock(timerMutex_);

@@ -14,19 +14,20 @@ namespace zandrel {
 class ClipboardCopy final : public StoreLifecycleListener {
  public:
   ClipboardCopy(AppStore& store, Clipboard& clipboard);
-  // The app is ending: what we copied must not outlive it.
-  ~ClipboardCopy() override;
   ClipboardCopy(const ClipboardCopy&) = delete;
   ClipboardCopy& operator=(const ClipboardCopy&) = delete;
 
   // The toast names the value by `label` ("Password copied"), or says "Copied".
   void copy(std::string_view text, const std::optional<std::string>& label = std::nullopt);
 
-  void vaultLocked() override { clearNow(); }
-  void accountRemoved(const std::string& /*userId*/) override { clearNow(); }
+  // Takes what we copied off the clipboard now, unless the user copied something else since. The
+  // host calls it when the app ends, while it can still serve the clipboard.
+  void clearIfStillOurs();
+
+  void vaultLocked() override { clearIfStillOurs(); }
+  void accountRemoved(const std::string& /*userId*/) override { clearIfStillOurs(); }
 
  private:
-  void clearNow();
   void clearIfStill(const SecureString& copied);
 
   AppStore& store_;
