@@ -8,7 +8,8 @@ namespace zandrel::host {
 const char* const kUsage =
     "usage: zandrel [--server URL] [--data-dir DIR] [--ca-file PATH] [--pwned-url URL] [--lock] [--automation]\n";
 #else
-const char* const kUsage = "usage: zandrel [--server URL] [--data-dir DIR] [--ca-file PATH] [--pwned-url URL] [--lock]\n";
+const char* const kUsage =
+    "usage: zandrel [--server URL] [--data-dir DIR] [--ca-file PATH] [--pwned-url URL] [--lock]\n";
 #endif
 
 const char* const kHelp =
