@@ -1,6 +1,6 @@
 // The send list at /send: the New menu, a search, the type chips (kept in the query string), and
 // a row per send with its status badge, its link button and its menu.
-import { Copy, File, FileText, Lock, Plus, Search, Send, X } from 'lucide-preact';
+import { Copy, File, FileText, Lock, Plus, Send } from 'lucide-preact';
 import { useState } from 'preact/hooks';
 
 import { Button } from '../components/Button';
@@ -10,6 +10,7 @@ import { Menu, type MenuItem } from '../components/Menu';
 import { ScreenBody } from '../components/ScreenBody';
 import { ScreenHeader } from '../components/ScreenHeader';
 import { Badge } from '../components/Section';
+import { SearchBox } from '../components/SearchBox';
 import { currentLocation, navigate } from '../navigation/location';
 import { copySendLink, deleteSend, editSend, removeSendPassword } from './send_actions';
 import type { SendEntry } from './send_commands';
@@ -113,27 +114,7 @@ export function SendListScreen() {
         }
       />
       <ScreenBody>
-        <div class="send-search">
-          <Search size={18} aria-hidden="true" />
-          <input
-            type="search"
-            value={search}
-            placeholder="Search Sends"
-            aria-label="Search Sends"
-            onInput={(event) => setSearch(event.currentTarget.value)}
-          />
-          {search && (
-            <button
-              type="button"
-              class="icon-btn"
-              title="Clear search"
-              aria-label="Clear search"
-              onClick={() => setSearch('')}
-            >
-              <X size={16} />
-            </button>
-          )}
-        </div>
+        <SearchBox value={search} placeholder="Search Sends" label="Search Sends" onChange={setSearch} />
         <div class="send-chips" role="group" aria-label="Send type">
           {chips.map((chip) => (
             <button

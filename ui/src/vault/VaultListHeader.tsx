@@ -1,21 +1,11 @@
 // Above the list: Back, the title, Sync, Edit folder, the New menus, the Switch vault menu, the
 // account menu in narrow windows, and the search box.
-import {
-  ArrowLeft,
-  Building2,
-  FolderClosed,
-  Pencil,
-  Plus,
-  RefreshCw,
-  Search,
-  UserRound,
-  Vault,
-  X,
-} from 'lucide-preact';
+import { ArrowLeft, Building2, FolderClosed, Pencil, Plus, RefreshCw, UserRound, Vault } from 'lucide-preact';
 
 import { AccountMenu } from '../accounts/public';
 import { invoke } from '../bridge/invoke';
 import { Menu, type MenuItem } from '../components/Menu';
+import { SearchBox } from '../components/SearchBox';
 import { navigate } from '../navigation/location';
 import { syncing } from '../store/store_mirror';
 import { cipherTypeOrder } from './cipher_types';
@@ -142,31 +132,13 @@ export function VaultListHeader({ address, list, sidebar, openFolderDialog }: Va
           )}
         </div>
       </div>
-      <div class="vault-search">
-        <Search size={18} aria-hidden="true" />
-        <input
-          type="search"
-          value={address.search}
-          placeholder={searchPlaceholder(address.filter, list?.filterTitle ?? '')}
-          aria-label="Search"
-          autoComplete="off"
-          autoCapitalize="off"
-          autoCorrect="off"
-          spellcheck={false}
-          onInput={(event) => writeSearch(event.currentTarget.value)}
-        />
-        {address.search && (
-          <button
-            type="button"
-            class="icon-btn"
-            title="Clear search"
-            aria-label="Clear search"
-            onClick={() => writeSearch('')}
-          >
-            <X size={16} />
-          </button>
-        )}
-      </div>
+      <SearchBox
+        class="vault-search"
+        value={address.search}
+        placeholder={searchPlaceholder(address.filter, list?.filterTitle ?? '')}
+        label="Search"
+        onChange={writeSearch}
+      />
       {!wide && address.filter !== 'trash' && (
         <div class="vault-fab">
           <Menu
