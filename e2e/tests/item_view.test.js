@@ -19,6 +19,8 @@ import { horizontalOverflow, pageColours, PALETTE, waitForTheme } from '../suppo
 
 const GITHUB_TOTP_KEY = 'JBSWY3DPEHPK3PXP';
 const WAIT_MS = 15000;
+// How often the page redraws a one-time code, plus a margin for a busy machine.
+const REFRESH_MS = 2000;
 
 function base32Decode(text) {
   const alphabet = 'ABCDEFGHIJKLMNOPQRSTUVWXYZ234567';
@@ -107,16 +109,19 @@ describe('the item view', { timeout: 300000 }, () => {
     withScreenshot(driver, async () => {
       await openItem(driver(), manifest.items.GitHub);
       const field = await driver().wait(until.elementLocated(By.css('.totp-field-code')), WAIT_MS);
-      // A period may end between reading the clock and reading the screen: either code is right.
+      // The page redraws the code once a second, and a period may end between reading the clock
+      // and reading the screen: the code of any moment in that span is right.
+      const codesAround = (before) =>
+        [before - REFRESH_MS, before, Date.now()].map((ms) => totpAt(GITHUB_TOTP_KEY, ms));
       const before = Date.now();
       const shown = (await field.getText()).replace(/\s/g, '');
-      const expected = [totpAt(GITHUB_TOTP_KEY, before), totpAt(GITHUB_TOTP_KEY, Date.now())];
+      const expected = codesAround(before);
       assert.ok(expected.includes(shown), `${shown} is none of ${expected}`);
 
       const chip = await driver().wait(until.elementLocated(By.css('.totp-chip .totp-code')), WAIT_MS);
       const chipBefore = Date.now();
       const chipCode = (await chip.getText()).replace(/\s/g, '');
-      assert.ok([totpAt(GITHUB_TOTP_KEY, chipBefore), totpAt(GITHUB_TOTP_KEY, Date.now())].includes(chipCode));
+      assert.ok(codesAround(chipBefore).includes(chipCode));
     }),
   );
 
