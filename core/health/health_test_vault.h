@@ -17,22 +17,22 @@ struct HealthItem {
   CipherType type = CipherType::Login;
 };
 
-inline CipherView healthItem(const HealthItem& spec) {
-  CipherView item = newCipherView(spec.type);
-  item.id = spec.id;
-  item.name = spec.id;
-  item.viewPassword = spec.viewPassword;
-  if (spec.inTrash) item.deletedDate = "2026-01-01T00:00:00.000Z";
+inline CipherView healthItem(const HealthItem& wanted) {
+  CipherView item = newCipherView(wanted.type);
+  item.id = wanted.id;
+  item.name = wanted.id;
+  item.viewPassword = wanted.viewPassword;
+  if (wanted.inTrash) item.deletedDate = "2026-01-01T00:00:00.000Z";
   if (item.login) {
-    item.login->password = spec.password;
-    for (const auto& uri : spec.uris) item.login->uris.push_back({uri, std::nullopt});
+    item.login->password = wanted.password;
+    for (const auto& uri : wanted.uris) item.login->uris.push_back({uri, std::nullopt});
   }
   return item;
 }
 
 inline std::shared_ptr<const VaultIndex> healthVault(const std::vector<HealthItem>& items) {
   VaultData vault;
-  for (const auto& spec : items) vault.ciphers.push_back(healthItem(spec));
+  for (const auto& wanted : items) vault.ciphers.push_back(healthItem(wanted));
   return std::make_shared<const VaultIndex>(std::make_shared<const VaultData>(std::move(vault)));
 }
 
