@@ -6,6 +6,7 @@ cd "$(dirname "$0")/.."
 
 APT_PACKAGES=(
   build-essential cmake ninja-build pkg-config git python3 clang-format
+  ccache  # rebuilds of other checkouts (worktrees, a fresh clone) come from the cache
   clang libclang-rt-14-dev  # the fuzzing build (libFuzzer and the sanitizers of clang)
   libssl-dev libargon2-dev argon2 libsqlite3-dev libcurl4-openssl-dev libsecret-1-dev
   libicu-dev nlohmann-json3-dev libsimdjson-dev libbrotli-dev
