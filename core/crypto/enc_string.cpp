@@ -117,14 +117,45 @@ EncString EncString::parse(std::string_view text) {
   return value;
 }
 
-std::string EncString::toString() const {
+std::size_t EncString::textLength() const {
   const std::size_t needed = segmentCount(encType);
   const bool hasIv = encType <= 2;
-  std::string out = typeText(encType) + ".";
-  if (hasIv) out += toBase64(iv.value_or(Bytes{})) + "|";
-  out += toBase64(data);
-  if ((hasIv ? 2u : 1u) < needed) out += "|" + toBase64(mac.value_or(Bytes{}));
-  return out;
+  std::size_t length = typeText(encType).size() + 1 + base64Length(data.size());
+  if (hasIv) length += base64Length(iv ? iv->size() : 0) + 1;
+  if ((hasIv ? 2u : 1u) < needed) length += 1 + base64Length(mac ? mac->size() : 0);
+  return length;
+}
+
+namespace {
+
+ByteView viewOr(const std::optional<Bytes>& bytes) { return bytes ? ByteView(*bytes) : ByteView(); }
+
+template <class String>
+void appendEncText(const EncString& value, String& out) {
+  const std::size_t needed = segmentCount(value.encType);
+  const bool hasIv = value.encType <= 2;
+  out.reserve(out.size() + value.textLength());
+  out += typeText(value.encType);
+  out.push_back('.');
+  if (hasIv) {
+    appendBase64(out, viewOr(value.iv));
+    out.push_back('|');
+  }
+  appendBase64(out, value.data);
+  if ((hasIv ? 2u : 1u) < needed) {
+    out.push_back('|');
+    appendBase64(out, viewOr(value.mac));
+  }
+}
+
+}  // namespace
+
+void EncString::appendText(SecureString& out) const { appendEncText(*this, out); }
+
+std::string EncString::toString() const {
+  std::string text;
+  appendEncText(*this, text);
+  return text;
 }
 
 EncString encryptBytes(ByteView plaintext, const SymmetricKey& key) {

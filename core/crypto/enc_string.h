@@ -34,6 +34,10 @@ struct EncString {
   // prefix that is not a number. Segments beyond those the type names are ignored.
   static EncString parse(std::string_view text);
   std::string toString() const;
+  // The text form written straight into `out`, which grows once: a whole vault encrypted as one
+  // value is not copied on its way into a file.
+  void appendText(SecureString& out) const;
+  std::size_t textLength() const;
 };
 
 inline constexpr std::string_view kNoMacKeyMessage = "A key without an authentication half cannot encrypt";

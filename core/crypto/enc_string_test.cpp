@@ -47,6 +47,15 @@ TEST(EncString, ParsesAndPrintsTheTextForm) {
   EXPECT_EQ(EncString::parse(kType0).toString(), kType0);
   EXPECT_EQ(EncString::parse("4.AAEC").toString(), "4.AAEC");
   EXPECT_EQ(EncString::parse("6.AAEC|AwQ=").toString(), "6.AAEC|AwQ=");
+  // The form written into a text in place, for values too large to copy, is the same text.
+  for (const std::string_view text : {std::string_view(kType2), std::string_view(kType0), std::string_view("4.AAEC"),
+                                      std::string_view("6.AAEC|AwQ=")}) {
+    const EncString parsed = EncString::parse(text);
+    SecureString out("before:");
+    parsed.appendText(out);
+    EXPECT_EQ(std::string_view(out), "before:" + std::string(text));
+    EXPECT_EQ(parsed.textLength(), text.size());
+  }
 }
 
 TEST(EncString, ParseCases) {

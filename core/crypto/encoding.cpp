@@ -86,9 +86,11 @@ std::string utf8Decode(ByteView bytes) {
   return out;
 }
 
-std::string toBase64(ByteView bytes) {
-  std::string out;
-  out.reserve((bytes.size() + 2) / 3 * 4);
+namespace {
+
+template <class String>
+void appendBase64Text(String& out, ByteView bytes) {
+  out.reserve(out.size() + base64Length(bytes.size()));
   std::size_t i = 0;
   for (; i + 3 <= bytes.size(); i += 3) {
     const std::uint32_t group = (std::uint32_t{bytes[i]} << 16) | (std::uint32_t{bytes[i + 1]} << 8) | bytes[i + 2];
@@ -106,8 +108,18 @@ std::string toBase64(ByteView bytes) {
     out.push_back(rest == 2 ? kBase64Alphabet[(group >> 6) & 63] : '=');
     out.push_back('=');
   }
+}
+
+}  // namespace
+
+std::string toBase64(ByteView bytes) {
+  std::string out;
+  appendBase64Text(out, bytes);
   return out;
 }
+
+void appendBase64(std::string& out, ByteView bytes) { appendBase64Text(out, bytes); }
+void appendBase64(SecureString& out, ByteView bytes) { appendBase64Text(out, bytes); }
 
 Bytes fromBase64(std::string_view text) {
   // White space is dropped first; then, when the rest is whole groups of four, one or two final

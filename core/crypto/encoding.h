@@ -12,6 +12,10 @@ Bytes utf8Encode(std::string_view text);
 std::string utf8Decode(ByteView bytes);
 
 std::string toBase64(ByteView bytes);
+constexpr std::size_t base64Length(std::size_t byteCount) { return (byteCount + 2) / 3 * 4; }
+// Append without a temporary copy: for values as large as a whole vault.
+void appendBase64(std::string& out, ByteView bytes);
+void appendBase64(SecureString& out, ByteView bytes);
 // Forgiving: ASCII white space ignored, missing padding accepted. Throws std::invalid_argument
 // on a character outside the alphabet or an impossible length.
 Bytes fromBase64(std::string_view text);

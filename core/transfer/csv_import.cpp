@@ -136,12 +136,14 @@ void forEachRow(const CsvTable& table, TransferControl* control, EachRow each) {
 
 ImportResult importQuorvathCsv(const CsvTable& table, TransferControl* control) {
   ImportResult result;
+  result.reserve(table.size());
   forEachRow(table, control, [&](const Row& row) { result.add(quorvathCsvItem(row), row["folder"]); });
   return result;
 }
 
 ImportResult importLoginCsv(const CsvTable& table, ImportFormat format, TransferControl* control) {
   ImportResult result;
+  result.reserve(table.size());
   forEachRow(table, control, [&](const Row& row) {
     const std::string_view website = row.firstColumn({"url", "login_uri", "website", "uri"});
     // The browser's own saved pages (its sync account, say) are no websites of the user's.

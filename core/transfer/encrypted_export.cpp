@@ -2,44 +2,27 @@
 
 #include <string>
 
-#include "api/wire_json.h"
 #include "crypto/enc_string.h"
 #include "crypto/encoding.h"
 #include "crypto/random.h"
 #include "transfer/file_key.h"
 #include "transfer/json_text_writer.h"
+#include "transfer/stored_sync_stream.h"
 
 namespace zandrel {
 namespace {
 
 constexpr std::size_t kSaltBytes = 16;
-
-bool blankMember(const WireObject& record, std::string_view key) {
-  const auto text = record.textView(key);
-  return !text || text->empty();
-}
-
-// A server record as received, less what only means something to the account that synced it.
-void writeExportedRecord(JsonTextWriter& writer, simdjson::dom::object record) {
-  writer.beginObject();
-  for (auto [name, value] : record) {
-    if (name == "edit" || name == "viewPassword" || name == "organizationUseTotp" || name == "attachments") continue;
-    writer.key(name);
-    if (name == "collectionIds") {
-      writer.null();
-    } else {
-      writer.element(value);
-    }
-  }
-  writer.endObject();
-}
+constexpr std::size_t kReservedForHeader = 1024;
 
 }  // namespace
 
 SecureString exportAccountRestricted(std::string_view syncJson, const SymmetricKey& userKey, TransferControl* control) {
-  simdjson::dom::parser parser;
-  const WireObject sync(parseWireDocument(parser, syncJson));
+  const StoredSyncOutline outline = outlineStoredSync(syncJson);
   SecureString text;
+  // The file is the stored records less a few members, with indentation added: rarely more than
+  // a quarter over the stored text, so reserving that once spares the copies of a growing text.
+  text.reserve(syncJson.size() + syncJson.size() / 4 + kReservedForHeader);
   JsonTextWriter writer(text);
   writer.beginObject();
   writer.key("encrypted");
@@ -48,26 +31,20 @@ SecureString exportAccountRestricted(std::string_view syncJson, const SymmetricK
   writer.string(encryptText(randomUuid(), userKey));
   writer.key("folders");
   writer.beginArray();
-  sync.forEach("folders", [&](simdjson::dom::element element) {
-    const WireObject folder(element);
+  for (const StoredFolder& folder : outline.folders) {
     writer.beginObject();
     writer.key("id");
-    writer.string(folder.textOr("id"));
+    writer.string(folder.id);
     writer.key("name");
-    writer.string(folder.textOr("name"));
+    writer.string(folder.name);
     writer.endObject();
-  });
+  }
   writer.endArray();
   writer.key("items");
   writer.beginArray();
-  const std::size_t total = sync.count("ciphers");
   std::size_t done = 0;
-  sync.forEach("ciphers", [&](simdjson::dom::element element) {
-    checkpoint(control, transfer_step::Writing, done++, total);
-    const WireObject record(element);
-    if (!record.isObject() || !blankMember(record, "organizationId") || !blankMember(record, "deletedDate")) return;
-    writeExportedRecord(writer, simdjson::dom::object(element));
-  });
+  writeOwnLiveRecords(syncJson, writer,
+                      [&] { checkpoint(control, transfer_step::Writing, done++, outline.cipherCount); });
   writer.endArray();
   writer.endObject();
   return text;
@@ -80,7 +57,8 @@ SecureString exportPasswordProtected(SecureString plainJson, std::string_view fi
   const SymmetricKey fileKey = deriveFileKey(filePassword, salt, kdf);
   checkpoint(control, transfer_step::Encrypting, 0, 0);
   EncString data = encryptBytes(asBytes(plainJson), fileKey);
-  plainJson = SecureString();  // wiped on release
+  // Released (and wiped) now: assigning an empty text would keep the buffer until the end.
+  SecureString().swap(plainJson);
 
   SecureString text;
   JsonTextWriter writer(text);
@@ -102,7 +80,7 @@ SecureString exportPasswordProtected(SecureString plainJson, std::string_view fi
   writer.key("encKeyValidation_DO_NOT_EDIT");
   writer.string(encryptText(randomUuid(), fileKey));
   writer.key("data");
-  writer.string(data.toString());
+  writer.encrypted(data);
   writer.endObject();
   return text;
 }

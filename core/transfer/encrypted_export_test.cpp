@@ -53,6 +53,37 @@ TEST(ExportAccountRestricted, KeepsOwnLiveRecordsAsReceivedLessTheAccountsOwnMem
   EXPECT_EQ(back.folders, std::vector<std::string>{"Folder"});
 }
 
+// The stored answer is read as a stream: the file's order holds whatever order the answer has,
+// records left out between kept ones leave no stray commas, and numbers keep their text.
+TEST(ExportAccountRestricted, FollowsTheFileOrderWhateverTheStoredOrder) {
+  const SymmetricKey userKey = SymmetricKey::generate();
+  const std::string sync = R"({"ciphers":[
+      {"id":"a","organizationId":null,"attachments":[{"id":"x","size":[1,{"n":2}]}],"size":1.50,"big":18446744073709551615},
+      {"id":"org","organizationId":"o1","login":{"uris":[{"uri":"u"}]}},
+      "not a record",
+      {"id":"b","collectionIds":["c",["d"]],"fields":[{"name":"n","value":null}],"edit":{"deep":[true]}},
+      {"id":"gone","deletedDate":"2025-01-02T00:00:00.000Z"}],
+    "profile":{"id":"p"},
+    "folders":[{"name":"N1","id":"f1","revisionDate":"r"},{"id":"f2","name":"N2"}]})";
+
+  const SecureString text = exportAccountRestricted(sync, userKey);
+  const std::string_view view(text);
+  EXPECT_NE(view.find("\"size\": 1.50,"), std::string_view::npos);
+  EXPECT_NE(view.find("\"big\": 18446744073709551615"), std::string_view::npos);
+  const Json file = Json::parse(text);
+  std::vector<std::string> members;
+  for (const auto& [key, value] : file.items()) members.push_back(key);
+  EXPECT_EQ(members, (std::vector<std::string>{"encrypted", "encKeyValidation_DO_NOT_EDIT", "folders", "items"}));
+  EXPECT_EQ(file["folders"], Json::parse(R"([{"id":"f1","name":"N1"},{"id":"f2","name":"N2"}])"));
+  EXPECT_EQ(file["items"], Json::parse(R"([{"id":"a","organizationId":null,"size":1.5,"big":18446744073709551615},
+      {"id":"b","collectionIds":null,"fields":[{"name":"n","value":null}]}])"));
+
+  EXPECT_THROW(exportAccountRestricted(R"({"ciphers":[{"id":"a"})", userKey), std::invalid_argument);
+  const Json empty = Json::parse(exportAccountRestricted("{}", userKey));
+  EXPECT_EQ(empty["items"], Json::array());
+  EXPECT_EQ(empty["folders"], Json::array());
+}
+
 TEST(ExportPasswordProtected, HidesTheVaultAndDiffersEachTime) {
   VaultData vault;
   vault.folders = {{"folder-1", "Secret folder name", ""}};

@@ -17,6 +17,7 @@ struct ImportResult {
   std::vector<std::string> folders;                                      // each name once, in order of first use
   std::vector<std::pair<std::size_t, std::size_t>> folderRelationships;  // cipher index, folder index
 
+  void reserve(std::size_t items) { ciphers.reserve(items); }
   // Adds the item, related to the folder of that name unless the name is empty.
   void add(CipherView cipher, std::string_view folderName);
   // Every item into the one folder named `name`; the file's own folders are dropped.

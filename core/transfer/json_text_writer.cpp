@@ -1,6 +1,9 @@
 #include "transfer/json_text_writer.h"
 
+#include <algorithm>
 #include <string>
+
+#include <simdjson.h>
 
 #include "generators/unicode_text.h"
 
@@ -107,6 +110,16 @@ void JsonTextWriter::stringOrNull(std::string_view text) {
   }
 }
 
+void JsonTextWriter::encrypted(const EncString& value) {
+  beforeValue();
+  // Room for the closing lines as well, so a value that fills most of the text is the last
+  // thing that makes it grow.
+  out_.reserve(out_.size() + value.textLength() + 2 + levels_.size() * (2 * levels_.size() + 2));
+  out_.push_back('"');
+  value.appendText(out_);
+  out_.push_back('"');
+}
+
 void JsonTextWriter::number(std::int64_t value) {
   beforeValue();
   out_ += std::to_string(value);
@@ -122,28 +135,21 @@ void JsonTextWriter::null() {
   out_ += "null";
 }
 
-void JsonTextWriter::element(simdjson::dom::element value) {
-  switch (value.type()) {
-    case simdjson::dom::element_type::OBJECT:
-      beginObject();
-      for (auto [name, member] : simdjson::dom::object(value)) {
-        key(name);
-        element(member);
-      }
-      endObject();
-      return;
-    case simdjson::dom::element_type::ARRAY:
-      beginArray();
-      for (simdjson::dom::element item : simdjson::dom::array(value)) element(item);
-      endArray();
-      return;
-    case simdjson::dom::element_type::STRING:
-      string(std::string_view(value));
-      return;
-    default:
-      beforeValue();
-      out_ += simdjson::minify(value);
-  }
+void JsonTextWriter::numberText(std::string_view text) {
+  beforeValue();
+  out_ += text;
+}
+
+JsonTextWriter::Mark JsonTextWriter::mark() const {
+  return {out_.size(), levels_.size(), levels_.empty() || levels_.back().empty};
+}
+
+void JsonTextWriter::rewind(const Mark& mark) {
+  std::fill(out_.begin() + static_cast<std::ptrdiff_t>(mark.size), out_.end(), '\0');
+  out_.resize(mark.size);
+  levels_.resize(mark.depth);
+  if (!levels_.empty()) levels_.back().empty = mark.empty;
+  afterKey_ = false;
 }
 
 }  // namespace zandrel

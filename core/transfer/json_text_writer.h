@@ -6,9 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include <simdjson.h>
-
 #include "crypto/bytes.h"
+#include "crypto/enc_string.h"
 
 namespace zandrel {
 
@@ -27,11 +26,24 @@ class JsonTextWriter {
   void string(std::string_view text);
   // An empty text as null.
   void stringOrNull(std::string_view text);
+  // An encrypted value's text, which never needs escaping, written straight from its bytes: a
+  // whole vault encrypted as one value is not copied on its way in.
+  void encrypted(const EncString& value);
   void number(std::int64_t value);
+  // A number as its text stands in the source, which is trusted to be valid JSON.
+  void numberText(std::string_view text);
   void boolean(bool value);
   void null();
-  // A parsed value written again as received: members in their order, numbers in their text.
-  void element(simdjson::dom::element value);
+
+  // Where the next value starts, so that it can be taken back once written.
+  struct Mark {
+    std::size_t size = 0;
+    std::size_t depth = 0;
+    bool empty = true;
+  };
+  Mark mark() const;
+  // Takes back everything written since `mark`; its bytes are wiped.
+  void rewind(const Mark& mark);
 
  private:
   void beforeValue();
