@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -193,6 +194,37 @@ TEST_F(VaultTransferTest, ACancelledOrRefusedImportLeavesTheVaultAsItWas) {
   EXPECT_EQ(test::errorOf([&] { transfer.runImport(plan, control); }), "Not today");
   EXPECT_EQ(serverItemCount(*device), onServer);
   EXPECT_EQ(contents(*device), before);
+}
+
+// A browser file of a large vault goes up in the one request, with every step reported on the way.
+TEST_F(VaultTransferTest, ATenThousandRowFileImportsInOneRequest) {
+  const auto device = signedInDevice();
+  std::string csv = "name,url,username,password,note\r\n";
+  for (int row = 0; row < 10000; ++row) {
+    const std::string n = std::to_string(row);
+    csv +=
+        "Site " + n + ",https://site" + n + ".example/login,user" + n + ",Pw-" + n + "-x9!,\"a note, " + n + "\"\r\n";
+  }
+  std::vector<std::string> steps;
+  TransferControl control([&](const TransferProgress& progress) {
+    if (steps.empty() || steps.back() != progress.step) steps.emplace_back(progress.step);
+  });
+  ImportSource source;
+  source.format = ImportFormat::ChromeCsv;
+  source.text = csv;
+  VaultTransfer& transfer = device->core().transfer();
+  const ImportOutcome outcome = transfer.runImport(transfer.prepareImport(source, control), control);
+  EXPECT_EQ(outcome.items, 10000u);
+  EXPECT_TRUE(outcome.synced);
+  EXPECT_EQ(serverItemCount(*device), 10000u);
+  const auto& items = device->state().vault->vault().ciphers;
+  ASSERT_EQ(items.size(), 10000u);
+  EXPECT_EQ(
+      std::count_if(items.begin(), items.end(), [](const CipherView& item) { return item.notes == "a note, 9999"; }),
+      1);
+  const std::vector<std::string> expected{std::string(transfer_step::Reading), std::string(transfer_step::Encrypting),
+                                          std::string(transfer_step::Uploading), std::string(transfer_step::Syncing)};
+  EXPECT_EQ(steps, expected);
 }
 
 TEST_F(VaultTransferTest, ADestinationFolderTakesEveryItemAndTheFileIsCheckedFirst) {

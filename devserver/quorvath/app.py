@@ -41,9 +41,9 @@ class Request:
         self.stream = bodies.BodyStream(handler.rfile, handler.headers)
         self.user = None
 
-    def json(self):
+    def json(self, limit=bodies.JSON_LIMIT):
         """The body parsed as JSON; None for an empty body."""
-        raw = self.stream.read_all(bodies.JSON_LIMIT)
+        raw = self.stream.read_all(limit)
         if not raw.strip():
             return None
         media_type = (self.header("Content-Type") or "").split(";")[0].strip().lower()
@@ -55,9 +55,9 @@ class Request:
             message = "The input was not valid JSON."
             raise ApiError(400, message, {"": [message]}) from None
 
-    def body(self):
+    def body(self, limit=bodies.JSON_LIMIT):
         """The body as a JSON object, which is required."""
-        value = self.json()
+        value = self.json(limit)
         if value is None:
             raise ApiError(400, "A non-empty request body is required.",
                            {"": ["A non-empty request body is required."]})

@@ -3,6 +3,8 @@
 from .errors import ApiError
 
 JSON_LIMIT = 20 * 1024 * 1024
+# A whole vault arrives in one import request: tens of thousands of encrypted items.
+IMPORT_JSON_LIMIT = 128 * 1024 * 1024
 UPLOAD_LIMIT = 525 * 1024 * 1024
 
 

@@ -4,12 +4,15 @@ import json
 import uuid
 
 from . import access, cipher_views, users
+from .body import IMPORT_JSON_LIMIT
 from .cipher_model import CipherRequest, merged_data, store_data
 from .errors import bad_request
 
 _OUT_OF_DATE = ("The cipher you are updating is out of date. Please save your work, sync your "
                 "vault, and try again.")
-_IMPORT_LIMITS = {"ciphers": 7000, "folders": 2000, "folderRelationships": 7000}
+# Room for a whole large vault in the one request a client sends for a whole file; the bounds
+# only keep a single request from occupying the server without end.
+_IMPORT_LIMITS = {"ciphers": 50000, "folders": 5000, "folderRelationships": 50000}
 
 
 def _check_folder(db, user_id, folder_id):
@@ -224,7 +227,7 @@ def delete(request, id):
 
 def import_vault(request):
     services = request.services
-    body = request.body()
+    body = request.body(IMPORT_JSON_LIMIT)
     for key, limit in _IMPORT_LIMITS.items():
         if len(body.list(key)) > limit:
             raise bad_request("You cannot import this much data at once.")

@@ -80,6 +80,16 @@ class ItemsTest(ServerTestCase):
         bad = dict(body, folderRelationships=[{"key": 5, "value": 0}])
         self.assertStatus(self.client.post("/api/ciphers/import", bad, token=self.token), 400)
 
+    def test_a_whole_large_vault_imports_in_one_request(self):
+        count = 10000
+        body = {"ciphers": [login_item(notes=ENC) for _ in range(count)], "folders": [{"name": ENC}],
+                "folderRelationships": [{"key": i, "value": 0} for i in range(count)]}
+        self.assertStatus(self.client.post("/api/ciphers/import", body, token=self.token), 200)
+        self.assertEqual(len(self.client.sync(self.token)["ciphers"]), count)
+        too_many = dict(body, ciphers=[login_item()] * 50001, folderRelationships=[])
+        answer = self.client.post("/api/ciphers/import", too_many, token=self.token)
+        self.assertEqual(self.assertStatus(answer, 400).json["message"], "You cannot import this much data at once.")
+
     def test_attachment_upload_and_download_without_bearer(self):
         item = self.create()
         content = os.urandom(3000)
