@@ -227,6 +227,37 @@ TEST_F(VaultTransferTest, ATenThousandRowFileImportsInOneRequest) {
   EXPECT_EQ(steps, expected);
 }
 
+// A cancel is honoured whenever it comes before the upload: before anything started, while the
+// file is read, while its items are encrypted, and during an export's key derivation.
+TEST_F(VaultTransferTest, ACancelAtAnyStepBeforeTheUploadLeavesNothingBehind) {
+  const auto device = signedInDevice();
+  seed(*device);
+  const std::size_t onServer = serverItemCount(*device);
+  VaultTransfer& transfer = device->core().transfer();
+  const ExportedFile file = exportFrom(*device, ExportFormat::Csv);
+  for (const std::string_view step : {std::string_view(), transfer_step::Reading, transfer_step::Encrypting}) {
+    TransferControl control([&](const TransferProgress& progress) {
+      if (progress.step == step) control.cancel();
+    });
+    if (step.empty()) control.cancel();
+    ImportSource source;
+    source.format = ImportFormat::QuorvathCsv;
+    source.text = file.text;
+    EXPECT_THROW(transfer.runImport(transfer.prepareImport(source, control), control), TransferCancelled) << step;
+  }
+  EXPECT_EQ(serverItemCount(*device), onServer);
+
+  ExportRequest request;
+  request.format = ExportFormat::EncryptedJson;
+  request.encryptedType = EncryptedExportType::PasswordProtected;
+  request.masterPassword = test::kTestPassword;
+  request.filePassword = request.filePasswordConfirmation = "file password";
+  TransferControl control([&](const TransferProgress& progress) {
+    if (progress.step == transfer_step::DerivingKey) control.cancel();
+  });
+  EXPECT_THROW(transfer.exportVault(request, control), TransferCancelled);
+}
+
 TEST_F(VaultTransferTest, ADestinationFolderTakesEveryItemAndTheFileIsCheckedFirst) {
   const auto device = signedInDevice();
   seed(*device);

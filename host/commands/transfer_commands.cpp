@@ -6,14 +6,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "accounts/app_core.h"
 #include "commands/host_commands.h"
+#include "commands/transfer_session.h"
 #include "commands/vault_access.h"
 #include "platform/file_dialogs.h"
 #include "transfer/json_import.h"
@@ -24,87 +23,6 @@ namespace zandrel::host {
 namespace {
 
 using nlohmann::json;
-
-// What the window's one transfer at a time holds between commands. Every member is reached from
-// worker threads and from the store's observer, so each access takes the mutex; none is held
-// while the core works.
-class TransferSession {
- public:
-  explicit TransferSession(HostEvents& events) : events_(events) {}
-
-  // Runs `work` with a control that reports to the page and that `cancel` stops.
-  template <class Work>
-  auto run(Work&& work) {
-    auto control = std::make_shared<TransferControl>([this](const TransferProgress& progress) {
-      events_.emit("transfer_progress",
-                   {{"step", std::string(progress.step)}, {"done", progress.done}, {"total", progress.total}});
-    });
-    setRunning(control);
-    struct Finished {
-      TransferSession& session;
-      const std::shared_ptr<TransferControl>& control;
-      ~Finished() { session.clearRunning(control); }
-    } finished{*this, control};
-    return work(*control);
-  }
-
-  // Stops the running work where the core still allows it, and forgets a parsed import that
-  // waits for the user's answer, which then is never uploaded.
-  void cancel() {
-    std::lock_guard lock(mutex_);
-    if (running_) running_->cancel();
-    plan_.reset();
-  }
-
-  void keepPlan(ImportPlan plan) {
-    std::lock_guard lock(mutex_);
-    plan_ = std::make_shared<const ImportPlan>(std::move(plan));
-  }
-
-  // The waiting import, taken so that it is uploaded at most once.
-  std::shared_ptr<const ImportPlan> takePlan() {
-    std::lock_guard lock(mutex_);
-    return std::exchange(plan_, nullptr);
-  }
-
-  // The parsed items are decrypted data: they go when the key ring does.
-  void forgetPlan() {
-    std::lock_guard lock(mutex_);
-    plan_.reset();
-  }
-
-  // The page names a chosen file by a number, never by its path, so it cannot make the host read
-  // any file but the one the user picked.
-  std::int64_t keepChosenFile(std::filesystem::path path) {
-    std::lock_guard lock(mutex_);
-    chosenFile_ = {++lastFileId_, std::move(path)};
-    return lastFileId_;
-  }
-
-  std::filesystem::path chosenFile(std::int64_t id) const {
-    std::lock_guard lock(mutex_);
-    if (!chosenFile_ || chosenFile_->first != id) throw std::runtime_error("Choose the file again.");
-    return chosenFile_->second;
-  }
-
- private:
-  void setRunning(std::shared_ptr<TransferControl> control) {
-    std::lock_guard lock(mutex_);
-    running_ = std::move(control);
-  }
-
-  void clearRunning(const std::shared_ptr<TransferControl>& control) {
-    std::lock_guard lock(mutex_);
-    if (running_ == control) running_.reset();
-  }
-
-  HostEvents& events_;
-  mutable std::mutex mutex_;
-  std::shared_ptr<TransferControl> running_;
-  std::shared_ptr<const ImportPlan> plan_;
-  std::optional<std::pair<std::int64_t, std::filesystem::path>> chosenFile_;
-  std::int64_t lastFileId_ = 0;
-};
 
 SecureString secureArg(const json& args, const char* name) {
   const std::optional<std::string> value = optionalTextArg(args, name);
@@ -155,6 +73,8 @@ json importChoices(AppStore& store) {
 
 using SessionPtr = std::shared_ptr<TransferSession>;
 
+std::int64_t transferIdArg(const json& args) { return args.at("transferId").get<std::int64_t>(); }
+
 void registerExportCommands(CommandTable& table, VaultTransfer& transfer, FileDialogs& dialogs,
                             const SessionPtr& session) {
   table.addOnUiThread(
@@ -164,14 +84,15 @@ void registerExportCommands(CommandTable& table, VaultTransfer& transfer, FileDi
         return problem ? json(*problem) : json(nullptr);
       });
   table.addOnWorker("vault_export",
-                    {required("format", ArgType::String), optional("passwordProtected", ArgType::Boolean),
-                     required("masterPassword", ArgType::String), optional("filePassword", ArgType::String),
-                     optional("filePasswordConfirmation", ArgType::String)},
+                    {required("transferId", ArgType::Integer), required("format", ArgType::String),
+                     optional("passwordProtected", ArgType::Boolean), required("masterPassword", ArgType::String),
+                     optional("filePassword", ArgType::String), optional("filePasswordConfirmation", ArgType::String)},
                     [&transfer, &dialogs, session](const json& args) {
                       const ExportRequest request = exportRequest(args);
                       try {
-                        const ExportedFile file = session->run(
-                            [&](TransferControl& control) { return transfer.exportVault(request, control); });
+                        const ExportedFile file = session->run(transferIdArg(args), [&](TransferControl& control) {
+                          return transfer.exportVault(request, control);
+                        });
                         const auto path = dialogs.chooseSavePath(file.fileName);
                         if (!path) return json{{"saved", false}};
                         // The save dialog has already asked before replacing a file.
@@ -192,34 +113,38 @@ void registerImportCommands(CommandTable& table, AppStore& store, VaultTransfer&
     const std::string name = path->filename().string();
     return json{{"fileId", session->keepChosenFile(*path)}, {"name", name}};
   });
-  table.addOnWorker(
-      "import_prepare",
-      {required("format", ArgType::String), optional("fileId", ArgType::Integer), optional("text", ArgType::String),
-       optional("filePassword", ArgType::String), optional("folderId", ArgType::String)},
-      [&transfer, session](const json& args) {
-        const bool fromFile = args.contains("fileId") && !args["fileId"].is_null();
-        const SecureString text =
-            fromFile ? readImportFile(session->chosenFile(args["fileId"])) : secureArg(args, "text");
-        ImportSource source{importFormatArg(args).format, text, secureArg(args, "filePassword"),
-                            optionalTextArg(args, "folderId"), std::nullopt};
-        try {
-          ImportPlan plan =
-              session->run([&](TransferControl& control) { return transfer.prepareImport(source, control); });
-          const json counts{{"items", plan.itemCount()}, {"folders", plan.folderCount()}};
-          session->keepPlan(std::move(plan));
-          return counts;
-        } catch (const ImportPasswordNeeded& needed) {
-          return json{{"passwordNeeded", true}, {"message", needed.what()}};
-        } catch (const TransferCancelled&) {
-          return json{{"cancelled", true}};
-        }
-      });
-  table.addOnWorker("import_run", {}, [&transfer, session](const json&) {
-    const std::shared_ptr<const ImportPlan> plan = session->takePlan();
-    if (!plan) throw std::runtime_error("Import failed");
+  table.addOnWorker("import_prepare",
+                    {required("transferId", ArgType::Integer), required("format", ArgType::String),
+                     optional("fileId", ArgType::Integer), optional("text", ArgType::String),
+                     optional("filePassword", ArgType::String), optional("folderId", ArgType::String)},
+                    [&transfer, session](const json& args) {
+                      const std::int64_t id = transferIdArg(args);
+                      const bool fromFile = args.contains("fileId") && !args["fileId"].is_null();
+                      try {
+                        ImportPlan plan = session->run(id, [&](TransferControl& control) {
+                          const SecureString text =
+                              fromFile ? readImportFile(session->chosenFile(args["fileId"])) : secureArg(args, "text");
+                          const ImportSource source{importFormatArg(args).format, text, secureArg(args, "filePassword"),
+                                                    optionalTextArg(args, "folderId"), std::nullopt};
+                          return transfer.prepareImport(source, control);
+                        });
+                        const json counts{{"items", plan.itemCount()}, {"folders", plan.folderCount()}};
+                        session->keepPlan(id, std::move(plan));
+                        return counts;
+                      } catch (const ImportPasswordNeeded& needed) {
+                        return json{{"passwordNeeded", true}, {"message", needed.what()}};
+                      } catch (const TransferCancelled&) {
+                        return json{{"cancelled", true}};
+                      }
+                    });
+  table.addOnWorker("import_run", {required("transferId", ArgType::Integer)}, [&transfer, session](const json& args) {
+    const std::int64_t id = transferIdArg(args);
     try {
-      const ImportOutcome outcome =
-          session->run([&](TransferControl& control) { return transfer.runImport(*plan, control); });
+      const ImportOutcome outcome = session->run(id, [&](TransferControl& control) {
+        const std::shared_ptr<const ImportPlan> plan = session->takePlan(id);
+        if (!plan) throw std::runtime_error("Import failed");
+        return transfer.runImport(*plan, control);
+      });
       return json{{"items", outcome.items}, {"synced", outcome.synced}};
     } catch (const TransferCancelled&) {
       return json{{"cancelled", true}};
@@ -233,8 +158,9 @@ void registerTransferCommands(CommandTable& table, AppCore& core, FileDialogs& d
   const auto session = std::make_shared<TransferSession>(events);
   registerExportCommands(table, core.transfer(), dialogs, session);
   registerImportCommands(table, core.store(), core.transfer(), dialogs, session);
-  table.addOnUiThread("transfer_cancel", {}, [session](const json&) {
-    session->cancel();
+  table.addOnUiThread("transfer_begin", {}, [session](const json&) { return json(session->begin()); });
+  table.addOnUiThread("transfer_cancel", {required("transferId", ArgType::Integer)}, [session](const json& args) {
+    session->cancel(transferIdArg(args));
     return json(nullptr);
   });
   core.store().subscribe([session](const AppStore::FieldList& fields) {

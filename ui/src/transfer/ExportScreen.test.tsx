@@ -10,8 +10,14 @@ import { ExportScreen } from './ExportScreen';
 const PLAIN_WARNING =
   'This export contains your vault data in an unencrypted format. You should not store or send the exported file over unsecure channels (such as email). Delete it immediately after you are done using it.';
 
+const TRANSFER_ID = 12;
+
 function start(handlers: Record<string, FakeHandler> = {}) {
-  const host = installFakeHost({ vault_export: () => ({ saved: true }), ...handlers });
+  const host = installFakeHost({
+    transfer_begin: () => TRANSFER_ID,
+    vault_export: () => ({ saved: true }),
+    ...handlers,
+  });
   render(<ExportScreen />);
   return host;
 }
@@ -94,7 +100,7 @@ describe('ExportScreen', () => {
     await answerConfirm(body, true);
     await answerPassword('master');
     await waitFor(() => expect(host.callsOf('toast')).toEqual([{ message: 'Vault exported', kind: 'success' }]));
-    expect(host.callsOf('vault_export')).toEqual([{ ...args, masterPassword: 'master' }]);
+    expect(host.callsOf('vault_export')).toEqual([{ transferId: TRANSFER_ID, ...args, masterPassword: 'master' }]);
   });
 
   it('sends the file password for a password-protected export once the core accepts the two entries', async () => {
@@ -109,6 +115,7 @@ describe('ExportScreen', () => {
     await waitFor(() => expect(host.callsOf('vault_export')).toHaveLength(1));
     expect(host.callsOf('export_file_password_problem')).toEqual([{ password: 'file pw', confirmation: 'file pw' }]);
     expect(host.callsOf('vault_export')[0]).toEqual({
+      transferId: TRANSFER_ID,
       format: 'encrypted_json',
       passwordProtected: true,
       masterPassword: 'master',

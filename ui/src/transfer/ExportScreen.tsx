@@ -15,6 +15,7 @@ import { ScreenHeader } from '../components/ScreenHeader';
 import { navigate } from '../navigation/location';
 import type { ExportFormatValue } from './transfer_commands';
 import { TransferProgress } from './TransferProgress';
+import { useTransfer } from './use_transfer';
 import { EXPORT_FORMATS, exportWarning } from './transfer_texts';
 import './transfer.css';
 
@@ -63,8 +64,7 @@ export function ExportScreen() {
   const [filePassword, setFilePassword] = useState('');
   const [confirmation, setConfirmation] = useState('');
   const [busy, setBusy] = useState(false);
-  // While the core builds the file, not while the dialogs before it wait for the user.
-  const [running, setRunning] = useState(false);
+  const transfer = useTransfer();
   const passwordProtected = format === 'encrypted_json' && encryptedType === 'password';
 
   const exportSteps = async () => {
@@ -83,13 +83,16 @@ export function ExportScreen() {
       'Enter your master password to export your vault data.',
     );
     if (masterPassword === null) return;
-    setRunning(true);
-    const { saved } = await invoke('vault_export', {
-      format,
-      passwordProtected,
-      masterPassword,
-      ...(passwordProtected ? { filePassword, filePasswordConfirmation: confirmation } : {}),
-    }).finally(() => setRunning(false));
+    const transferId = await transfer.begin();
+    const { saved } = await transfer.whileRunning(transferId, () =>
+      invoke('vault_export', {
+        transferId,
+        format,
+        passwordProtected,
+        masterPassword,
+        ...(passwordProtected ? { filePassword, filePasswordConfirmation: confirmation } : {}),
+      }),
+    );
     if (saved) await invoke('toast', { message: 'Vault exported', kind: 'success' });
   };
   const exportVault = async () => {
@@ -128,7 +131,7 @@ export function ExportScreen() {
           <Button loading={busy} onClick={() => void exportVault()}>
             <Download size={16} aria-hidden="true" /> Export vault
           </Button>
-          {running && <TransferProgress />}
+          {transfer.running !== null && <TransferProgress transferId={transfer.running} />}
         </div>
       </ScreenBody>
     </section>

@@ -14,11 +14,13 @@ const CHOICES = {
   ],
   folders: [{ id: 'f1', name: 'Banking' }],
 };
+const TRANSFER_ID = 41;
 const PASSWORD_NEEDED = 'This file is password protected. Please enter the file password.';
 const PASSWORD_LABEL = 'File password (for password-protected exports)';
 
 function start(handlers: Record<string, FakeHandler> = {}) {
   const host = installFakeHost({
+    transfer_begin: () => TRANSFER_ID,
     import_choices: () => CHOICES,
     import_prepare: () => ({ items: 3, folders: 1 }),
     import_run: () => ({ items: 3, synced: true }),
@@ -73,8 +75,10 @@ describe('ImportScreen', () => {
     fireEvent.click(importButton());
     await answerConfirm(true);
     await waitFor(() => expect(currentPath.value).toBe('/vault'));
-    expect(host.callsOf('import_prepare')).toEqual([{ format: 'quorvathjson', text: 'name,url\nMail,mail.example\n' }]);
-    expect(host.callsOf('import_run')).toHaveLength(1);
+    expect(host.callsOf('import_prepare')).toEqual([
+      { transferId: TRANSFER_ID, format: 'quorvathjson', text: 'name,url\nMail,mail.example\n' },
+    ]);
+    expect(host.callsOf('import_run')).toEqual([{ transferId: TRANSFER_ID }]);
     expect(host.callsOf('toast')).toEqual([{ message: 'Imported 3 item(s)', kind: 'success' }]);
   });
 
@@ -82,7 +86,7 @@ describe('ImportScreen', () => {
     const host = start();
     fireEvent.click(importButton());
     await answerConfirm(false);
-    await waitFor(() => expect(host.callsOf('transfer_cancel')).toHaveLength(1));
+    await waitFor(() => expect(host.callsOf('transfer_cancel')).toEqual([{ transferId: TRANSFER_ID }]));
     expect(host.callsOf('import_run')).toEqual([]);
     expect(screen.queryByRole('alert')).toBeNull();
   });
@@ -99,7 +103,9 @@ describe('ImportScreen', () => {
     await answerConfirm(true);
     await waitFor(() => expect(host.callsOf('import_run')).toHaveLength(1));
     expect(host.callsOf('import_choose_file')).toEqual([{ format: 'chromecsv' }]);
-    expect(host.callsOf('import_prepare')).toEqual([{ format: 'chromecsv', fileId: 7, folderId: 'f1' }]);
+    expect(host.callsOf('import_prepare')).toEqual([
+      { transferId: TRANSFER_ID, format: 'chromecsv', fileId: 7, folderId: 'f1' },
+    ]);
   });
 
   it('asks for the file password from then on when a file turns out to need one', async () => {
@@ -116,7 +122,12 @@ describe('ImportScreen', () => {
     fireEvent.click(importButton());
     await waitFor(() => expect(screen.queryByRole('alert')).toBeNull());
     await answerConfirm(false);
-    expect(host.callsOf('import_prepare')[1]).toEqual({ format: 'chromecsv', text: '{}', filePassword: 'file pw' });
+    expect(host.callsOf('import_prepare')[1]).toEqual({
+      transferId: TRANSFER_ID,
+      format: 'chromecsv',
+      text: '{}',
+      filePassword: 'file pw',
+    });
   });
 
   it.each([
@@ -148,10 +159,24 @@ describe('ImportScreen', () => {
     });
     expect(screen.getByText('Encrypting 40%')).toBeTruthy();
     fireEvent.click(screen.getByRole('button', { name: 'Cancel' }));
-    expect(host.callsOf('transfer_cancel')).toHaveLength(1);
+    expect(host.callsOf('transfer_cancel')).toEqual([{ transferId: TRANSFER_ID }]);
     await act(() => finish({ cancelled: true }));
     await waitFor(() => expect(screen.queryByText('Encrypting 40%')).toBeNull());
     expect(pendingConfirm.value).toBeNull();
     expect(screen.queryByRole('alert')).toBeNull();
+  });
+
+  it('cancels the transfer it began when the screen is left, and nothing before one began', async () => {
+    const host = start({ import_prepare: () => new Promise(() => {}) });
+    await waitFor(() => expect(screen.getByText('Banking')).toBeTruthy());
+    paste('{}');
+    fireEvent.click(importButton());
+    await waitFor(() => expect(host.callsOf('import_prepare')).toHaveLength(1));
+    cleanup();
+    expect(host.callsOf('transfer_cancel')).toEqual([{ transferId: TRANSFER_ID }]);
+
+    const idle = start();
+    cleanup();
+    expect(idle.callsOf('transfer_cancel')).toEqual([]);
   });
 });

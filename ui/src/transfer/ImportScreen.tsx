@@ -16,6 +16,7 @@ import { vaultRevision } from '../store/store_mirror';
 import type { ImportChoices } from './transfer_commands';
 import { TransferProgress } from './TransferProgress';
 import { importedToast, importQuestion } from './transfer_texts';
+import { cancelTransfer, useTransfer } from './use_transfer';
 import './transfer.css';
 
 const DEFAULT_FORMAT = 'quorvathjson';
@@ -53,11 +54,7 @@ export function ImportScreen() {
   const [passwordAsked, setPasswordAsked] = useState(false);
   const [error, setError] = useState<string | null>(null);
   const [busy, setBusy] = useState(false);
-  // While the core works, not while the confirmation waits for the user.
-  const [running, setRunning] = useState(false);
-
-  // Nothing parsed may wait in the host once the screen is gone.
-  useEffect(() => () => void invoke('transfer_cancel').catch(() => {}), []);
+  const transfer = useTransfer();
 
   const chooseFile = async () => {
     try {
@@ -68,18 +65,11 @@ export function ImportScreen() {
     }
   };
 
-  const whileRunning = async <T,>(work: Promise<T>): Promise<T> => {
-    setRunning(true);
-    try {
-      return await work;
-    } finally {
-      setRunning(false);
-    }
-  };
-
   const importSteps = async () => {
-    const prepared = await whileRunning(
+    const transferId = await transfer.begin();
+    const prepared = await transfer.whileRunning(transferId, () =>
       invoke('import_prepare', {
+        transferId,
         format,
         ...(file ? { fileId: file.fileId } : { text: pasted }),
         ...(filePassword ? { filePassword } : {}),
@@ -96,8 +86,8 @@ export function ImportScreen() {
       body: importQuestion(prepared.items),
       confirmLabel: 'Import',
     });
-    if (!confirmed) return void (await invoke('transfer_cancel'));
-    const outcome = await whileRunning(invoke('import_run'));
+    if (!confirmed) return void (await cancelTransfer(transferId));
+    const outcome = await transfer.whileRunning(transferId, () => invoke('import_run', { transferId }));
     if ('cancelled' in outcome) return;
     await invoke('toast', { message: importedToast(outcome.items), kind: 'success' });
     navigate('/vault');
@@ -154,7 +144,7 @@ export function ImportScreen() {
           <Button loading={busy} onClick={() => void importData()}>
             Import data
           </Button>
-          {running && <TransferProgress />}
+          {transfer.running !== null && <TransferProgress transferId={transfer.running} />}
         </div>
       </ScreenBody>
     </section>

@@ -1,16 +1,17 @@
 // What a running export or import is doing, from the host's progress events, with the way to
 // stop it. The core honours a cancel until something leaves the device.
-import { useEffect, useState } from 'preact/hooks';
+import { useLayoutEffect, useState } from 'preact/hooks';
 
-import { invoke } from '../bridge/invoke';
 import { onHostEvent } from '../bridge/host_events';
 import { Button } from '../components/Button';
 import type { TransferProgressEvent } from './transfer_commands';
 import { progressText } from './transfer_texts';
+import { cancelTransfer } from './use_transfer';
 
-export function TransferProgress() {
+export function TransferProgress({ transferId }: { transferId: number }) {
   const [progress, setProgress] = useState<TransferProgressEvent | null>(null);
-  useEffect(() => onHostEvent('transfer_progress', setProgress), []);
+  // Listening from the moment it is drawn: a step reported just after would otherwise be missed.
+  useLayoutEffect(() => onHostEvent('transfer_progress', setProgress), []);
   const cancellable = progress?.step !== 'uploading' && progress?.step !== 'syncing';
   return (
     <div class="transfer-progress">
@@ -23,7 +24,7 @@ export function TransferProgress() {
         {progress ? progressText(progress) : 'Working'}
       </span>
       {cancellable && (
-        <Button variant="secondary" size="sm" onClick={() => void invoke('transfer_cancel').catch(() => {})}>
+        <Button variant="secondary" size="sm" onClick={() => void cancelTransfer(transferId).catch(() => {})}>
           Cancel
         </Button>
       )}

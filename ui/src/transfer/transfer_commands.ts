@@ -23,9 +23,12 @@ declare module '../bridge/commands' {
   interface CommandMap {
     // "File password is required" or "File passwords do not match", else null.
     export_file_password_problem: { args: { password: string; confirmation: string }; result: string | null };
+    // A new export or import, named by the number its later commands carry.
+    transfer_begin: { args: NoArgs; result: number };
     // Builds the file, then asks where to save it; false when the user cancelled.
     vault_export: {
       args: {
+        transferId: number;
         format: ExportFormatValue;
         passwordProtected: boolean;
         masterPassword: string;
@@ -39,12 +42,19 @@ declare module '../bridge/commands' {
     import_choose_file: { args: { format: string }; result: { fileId: number; name: string } | null };
     // Parses and keeps the items until import_run or transfer_cancel.
     import_prepare: {
-      args: { format: string; fileId?: number; text?: string; filePassword?: string; folderId?: string };
+      args: {
+        transferId: number;
+        format: string;
+        fileId?: number;
+        text?: string;
+        filePassword?: string;
+        folderId?: string;
+      };
       result: ImportPrepared;
     };
-    import_run: { args: NoArgs; result: { items: number; synced: boolean } | { cancelled: true } };
-    // Stops the running export or import, and drops a prepared one.
-    transfer_cancel: { args: NoArgs; result: null };
+    import_run: { args: { transferId: number }; result: { items: number; synced: boolean } | { cancelled: true } };
+    // Stops that export or import wherever it is, and drops its prepared items.
+    transfer_cancel: { args: { transferId: number }; result: null };
   }
 }
 
