@@ -18,11 +18,8 @@ namespace {
 // Progress on one self-rewriting line, only where someone watches: a terminal on stderr.
 TransferControl terminalProgress() {
   if (isatty(STDERR_FILENO) != 1) return TransferControl();
-  return TransferControl([](const TransferProgress& progress) {
-    std::cerr << "\r\033[K" << progress.step;
-    if (progress.total) std::cerr << ' ' << progress.done << '/' << progress.total;
-    std::cerr << std::flush;
-  });
+  return TransferControl(
+      [](const TransferProgress& progress) { std::cerr << "\r\033[K" << progressText(progress) << std::flush; });
 }
 
 void endProgressLine() {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <mutex>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 namespace zandrel {
@@ -26,6 +27,10 @@ struct TransferProgress {
   std::size_t done = 0;
   std::size_t total = 0;  // 0 when the step's size is not known
 };
+
+// What the user reads, in the window and on the terminal: "Encrypting 40%"; a step of unknown
+// size has no percentage.
+std::string progressText(const TransferProgress& progress);
 
 class TransferCancelled : public std::runtime_error {
  public:

@@ -15,8 +15,10 @@ std::int64_t TransferSession::begin() {
 
 std::shared_ptr<TransferControl> TransferSession::start(std::int64_t id) {
   auto control = std::make_shared<TransferControl>([this](const TransferProgress& progress) {
-    events_.emit("transfer_progress",
-                 {{"step", std::string(progress.step)}, {"done", progress.done}, {"total", progress.total}});
+    events_.emit("transfer_progress", {{"step", std::string(progress.step)},
+                                       {"done", progress.done},
+                                       {"total", progress.total},
+                                       {"text", progressText(progress)}});
   });
   std::lock_guard lock(mutex_);
   if (id != current_ || currentCancelled_) throw TransferCancelled();

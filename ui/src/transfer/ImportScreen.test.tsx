@@ -153,7 +153,10 @@ describe('ImportScreen', () => {
     paste('{}');
     fireEvent.click(importButton());
     await waitFor(() => expect(screen.getByText('Working')).toBeTruthy());
-    const event = { event: 'transfer_progress', payload: { step: 'encrypting', done: 2, total: 5 } };
+    const event = {
+      event: 'transfer_progress',
+      payload: { step: 'encrypting', done: 2, total: 5, text: 'Encrypting 40%' },
+    };
     act(() => {
       window.dispatchEvent(new CustomEvent(HOST_EVENT, { detail: JSON.stringify(event) }));
     });

@@ -5,7 +5,6 @@ import { useLayoutEffect, useState } from 'preact/hooks';
 import { onHostEvent } from '../bridge/host_events';
 import { Button } from '../components/Button';
 import type { TransferProgressEvent } from './transfer_commands';
-import { progressText } from './transfer_texts';
 import { cancelTransfer } from './use_transfer';
 
 export function TransferProgress({ transferId }: { transferId: number }) {
@@ -21,7 +20,7 @@ export function TransferProgress({ transferId }: { transferId: number }) {
         value={progress?.total ? progress.done : undefined}
       />
       <span class="transfer-progress-text" role="status">
-        {progress ? progressText(progress) : 'Working'}
+        {progress?.text ?? 'Working'}
       </span>
       {cancellable && (
         <Button variant="secondary" size="sm" onClick={() => void cancelTransfer(transferId).catch(() => {})}>

@@ -17,6 +17,7 @@ export interface TransferProgressEvent {
   step: string;
   done: number;
   total: number;
+  text: string; // "Encrypting 40%", worded by the core as on the terminal
 }
 
 declare module '../bridge/commands' {

@@ -15,18 +15,3 @@ export function exportWarning(format: ExportFormatValue): string {
 
 export const importQuestion = (items: number) => `${items} item(s) will be imported into your vault.`;
 export const importedToast = (items: number) => `Imported ${items} item(s)`;
-
-const STEP_LABELS: Readonly<Record<string, string>> = {
-  reading: 'Reading the file',
-  derivingKey: 'Deriving the file key',
-  encrypting: 'Encrypting',
-  writing: 'Writing the file',
-  uploading: 'Uploading',
-  syncing: 'Syncing',
-};
-
-// "Encrypting 40%"; a step of unknown size has no percentage.
-export function progressText({ step, done, total }: { step: string; done: number; total: number }): string {
-  const label = STEP_LABELS[step] ?? step;
-  return total > 0 ? `${label} ${Math.floor((done * 100) / total)}%` : label;
-}
