@@ -13,10 +13,16 @@ namespace {
 
 ImportPlan somePlan() { return ImportPlan{"user", ImportResult{}, std::nullopt}; }
 
+// Without a page, progress events are dropped; but each is delivered on the UI thread later,
+// when a later test runs its main loop, so the events object outlives every test.
+HostEvents& pagelessEvents() {
+  static HostEvents events;
+  return events;
+}
+
 class TransferSessionTest : public ::testing::Test {
  protected:
-  HostEvents events_;  // no page: progress events are dropped
-  TransferSession session_{events_};
+  TransferSession session_{pagelessEvents()};
 };
 
 TEST_F(TransferSessionTest, ACancelBeforeTheWorkerStartsStopsItBeforeAnyWork) {
