@@ -54,7 +54,7 @@ for label, name, floor, tool in [
     ours = ms(name)
     print(f"  {label:26} ours {ours:8.1f}   {tool:11} {floor:8.1f}   ratio {ours / floor:5.2f}")
 print()
-print("Import and export of 10,000 items (target: under 1000 ms, peak under 3 copies of the clear text):")
+print("Import and export of 10,000 items (target: under 1000 ms, peak under 3 copies of the vault's text):")
 for label, name in [
     ("CSV import to request", "BM_ImportCsv10k/process_time/real_time"),
     ("JSON export", "exportBench/json/real_time"),
@@ -63,8 +63,9 @@ for label, name in [
     ("password-protected export", "exportBench/password_protected/real_time"),
 ]:
     b = benchmarks[name]
-    extra = f"   {b['peak_per_stored']:.2f}x the stored answer" if "peak_per_stored" in b else ""
-    print(f"  {label:26} {ms(name):7.1f} ms   peak {b['peak_MB']:6.1f} MB = {b['peak_per_text']:.2f}x the text{extra}")
+    text = "the request body" if name.startswith("BM_Import") else "the clear text"
+    extra = f", {b['peak_per_stored']:.2f}x the stored answer" if "peak_per_stored" in b else ""
+    print(f"  {label:26} {ms(name):7.1f} ms   peak {b['peak_MB']:6.1f} MB = {b['peak_per_text']:.2f}x {text}{extra}")
 decrypt = benchmarks["BM_DecryptText100"]
 print(f"decryptText of 100 bytes: {decrypt['cpu_time']:.0f} {decrypt['time_unit']} CPU per call (target < 5 us)")
 PY
