@@ -76,8 +76,12 @@ TEST_F(ServerCaFile, AnUnusableFileIsRefusedAndTheStoredOneStays) {
 TEST_F(ServerCaFile, TheRunsFileStandsInForTheStoredOne) {
   client().setServerCaFile(caFile);
   // Not checked here: an unusable file is reported with each request it would serve.
-  EXPECT_EQ(client(notPem).serverCaFile(), notPem);
+  ApiClient forThisRun = client(notPem);
+  EXPECT_EQ(forThisRun.serverCaFile(), notPem);
+  EXPECT_TRUE(forThisRun.serverCaFileIsForThisRun());
+  EXPECT_THROW(forThisRun.setServerCaFile(""), CaFileError);
   EXPECT_EQ(client().serverCaFile(), caFile);
+  EXPECT_FALSE(client().serverCaFileIsForThisRun());
 }
 
 }  // namespace
