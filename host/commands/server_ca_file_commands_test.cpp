@@ -12,7 +12,7 @@
 #include "platform/curl_http_client.h"
 #include "platform/file_dialogs.h"
 #include "testsupport/app_installation.h"
-#include "testsupport/run_command.h"
+#include "testsupport/test_ca.h"
 #include "worker_pool.h"
 
 namespace zandrel::host {
@@ -37,10 +37,7 @@ class QueuedFileDialogs final : public FileDialogs {
 class ServerCaFileCommands : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto made = zandrel::test::runCommand(
-        {"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes", "-keyout",
-         (app.dir.path() / "ca.key").string(), "-out", caFile.string(), "-days", "2", "-subj", "/CN=Zandrel Test CA"});
-    ASSERT_EQ(made.exitCode, 0) << made.err;
+    ASSERT_NO_FATAL_FAILURE(zandrel::test::makeTestCa(caFile));
     std::ofstream(notPem) << "not a certificate\n";
     registerStoreCommands(table, app.core(), dialogs, events);
   }
