@@ -108,7 +108,14 @@ export function ServerDialog({ onClose }: { onClose: () => void }) {
           disabled={fixedForRun}
         >
           {caFileName !== null && !fixedForRun && (
-            <Button variant="link" size="sm" onClick={() => setCaFile({ kind: 'removed' })}>
+            <Button
+              variant="link"
+              size="sm"
+              onClick={() => {
+                setCaFile({ kind: 'removed' });
+                setCaError(undefined);
+              }}
+            >
               Remove
             </Button>
           )}
