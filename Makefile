@@ -10,7 +10,7 @@ RELEASE_BUILD := build-release
 FUZZ_SECONDS ?= 60
 PREFIX ?= /usr/local
 
-.PHONY: install uninstall deb deps build build-release build-asan build-fuzz check-format test test-main test-asan test-fuzz-corpus fuzz run bench clean
+.PHONY: install install-built uninstall deb deps build build-release build-asan build-fuzz check-format test test-main test-asan test-fuzz-corpus fuzz run bench clean
 
 deps:
 	@scripts/install-deps.sh
@@ -59,16 +59,23 @@ test: check-format test-main test-asan test-fuzz-corpus
 build-release: deps $(RELEASE_BUILD)/build.ninja
 	cmake --build $(RELEASE_BUILD) -j $(JOBS)
 
-# DESTDIR, when given, is passed on to cmake through the environment.
+# DESTDIR, when given, is passed on to cmake through the environment, and kept for uninstall.
 install: build-release
-	cmake --install $(RELEASE_BUILD) --prefix $(PREFIX)
+	@$(MAKE) --no-print-directory install-built
 
-# Removes the files the last install from this build put in place (they are listed, with their
-# DESTDIR, in $(RELEASE_BUILD)/install_manifest.txt); folders shared with other programs stay.
+# Installs what $(RELEASE_BUILD) holds, without building it first.
+install-built:
+	cmake --install $(RELEASE_BUILD) --prefix $(PREFIX)
+	printf '%s' "$$DESTDIR" > $(RELEASE_BUILD)/install_destdir
+
+# Removes the files the last install from this build put in place: they are listed in
+# $(RELEASE_BUILD)/install_manifest.txt without the DESTDIR that install used, which is added back,
+# so a staging root's uninstall never touches the real system. Folders shared with other programs stay.
 uninstall:
 	@test -f $(RELEASE_BUILD)/install_manifest.txt || { echo "Nothing was installed from $(RELEASE_BUILD)"; exit 1; }
-	xargs -d '\n' rm -fv < $(RELEASE_BUILD)/install_manifest.txt
-	rm -f $(RELEASE_BUILD)/install_manifest.txt
+	awk -v root="$$(cat $(RELEASE_BUILD)/install_destdir 2>/dev/null)" '{ print root $$0 }' \
+	  $(RELEASE_BUILD)/install_manifest.txt | xargs -d '\n' rm -fv
+	rm -f $(RELEASE_BUILD)/install_manifest.txt $(RELEASE_BUILD)/install_destdir
 
 deb: build-release
 	cd $(RELEASE_BUILD) && cpack -G DEB

@@ -5,7 +5,7 @@ set(CPACK_PACKAGE_VENDOR "The Zandrel developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Self-hosted Quorvath password manager client")
 set(CPACK_PACKAGE_DESCRIPTION "Zandrel is a desktop window and a terminal client for self-hosted\n\
 Quorvath password servers.")
-set(CPACK_PACKAGE_HOMEPAGE_URL "https://zandrel.app/")
+set(CPACK_PACKAGE_HOMEPAGE_URL "${ZANDREL_HOMEPAGE_URL}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Installs a build into a scratch root, as `make install DESTDIR=... PREFIX=/usr/local` does, and
-# checks that each file a desktop and a shell look for is there and usable.
+# Installs a build into a scratch root through `make install-built DESTDIR=... PREFIX=/usr/local`
+# (what `make install` does once the build is made), checks that each file a desktop and a shell
+# look for is there and usable, then that `make uninstall` takes all of it away again.
 #   usage: desktop/check_install.sh BUILD_DIR APP_ID
 set -euo pipefail
 build=$1 app_id=$2
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
-DESTDIR=$root cmake --install "$build" --prefix /usr/local >/dev/null
+source=$(cd "$(dirname "$0")/.." && pwd)
+make_here() { make -s -C "$source" RELEASE_BUILD="$build" "$@" >/dev/null; }
+DESTDIR=$root make_here install-built PREFIX=/usr/local
 prefix=$root/usr/local
 
 expected=(
@@ -43,4 +46,9 @@ completion=$(bash -c 'source /usr/share/bash-completion/bash_completion
   source "$1"; COMP_WORDS=(zandrel-cli ge); COMP_CWORD=1; COMP_LINE="zandrel-cli ge"; COMP_POINT=${#COMP_LINE}
   _zandrel_cli; echo "${COMPREPLY[*]}"' bash "$prefix/share/bash-completion/completions/zandrel-cli")
 [[ $completion == "generate get" ]] || { echo "completion of 'ge' gave: $completion"; status=1; }
+
+# Uninstalling needs no DESTDIR again: it removes what that install put into the scratch root.
+make_here uninstall
+left=$(cd "$root" && find . -type f)
+[[ -z $left ]] || { echo "left after uninstall: $left"; status=1; }
 exit $status

@@ -2,6 +2,7 @@
 """Run the local Quorvath-compatible server.
 
     python3 devserver/server.py --port PORT --data DIR [--test-control] [--token-lifetime SECONDS]
+                                [--tls-cert PEM --tls-key PEM]
 
 With port 0 a free port is chosen; the first line of output names the address either way.
 """
@@ -10,6 +11,7 @@ import argparse
 import http.server
 import os
 import signal
+import ssl
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -31,7 +33,7 @@ class Server(http.server.ThreadingHTTPServer):
 
     def handle_error(self, request, client_address):
         """A client that hangs up or stalls is no server fault; anything else is printed."""
-        if isinstance(sys.exc_info()[1], (ConnectionError, TimeoutError)):
+        if isinstance(sys.exc_info()[1], (ConnectionError, TimeoutError, ssl.SSLError)):
             return
         super().handle_error(request, client_address)
 
@@ -45,10 +47,22 @@ def parse_args(argv):
                         help="enable the /__test/ control API (never in real use)")
     parser.add_argument("--token-lifetime", type=int, default=3600, metavar="SECONDS",
                         help="lifetime of access tokens (default 3600)")
+    parser.add_argument("--tls-cert", metavar="PEM",
+                        help="serve https with this certificate chain (for tests of private CAs)")
+    parser.add_argument("--tls-key", metavar="PEM", help="the private key of --tls-cert")
     args = parser.parse_args(argv)
     if args.token_lifetime <= 0:
         parser.error("--token-lifetime must be positive")
+    if bool(args.tls_cert) != bool(args.tls_key):
+        parser.error("--tls-cert and --tls-key go together")
     return args
+
+
+def serve_tls(server, cert, key):
+    """Wraps the listening socket; each handshake runs in its request's thread, on first read."""
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.load_cert_chain(cert, key)
+    server.socket = context.wrap_socket(server.socket, server_side=True, do_handshake_on_connect=False)
 
 
 def _stop(signum, frame):
@@ -61,7 +75,11 @@ def main(argv=None):
     services = Services(args.data, args.token_lifetime, args.test_control)
     server = Server(args.port, services)
     port = server.server_address[1]
-    services.base_url = f"http://{BIND_ADDRESS}:{port}"
+    scheme = "http"
+    if args.tls_cert:
+        serve_tls(server, args.tls_cert, args.tls_key)
+        scheme = "https"
+    services.base_url = f"{scheme}://{BIND_ADDRESS}:{port}"
     print(f"listening on {services.base_url}", flush=True)
     signal.signal(signal.SIGTERM, _stop)
     try:

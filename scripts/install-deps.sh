@@ -16,6 +16,7 @@ APT_PACKAGES=(
   xclip  # the end-to-end tests read the clipboard back
   # the installed desktop files: icons rendered, manual pages written and both checked, the package
   librsvg2-bin help2man desktop-file-utils appstream bash-completion lintian
+  optipng  # the README's screenshots are stored optimised (scripts/screenshots.sh)
 )
 # The machine image may bring its own Node.js with npm; Debian's are only a fallback.
 if ! command -v npm >/dev/null; then APT_PACKAGES+=(nodejs npm); fi

@@ -125,6 +125,10 @@ std::optional<std::filesystem::path> ApiClient::serverCaFile() const {
 }
 
 void ApiClient::setServerCaFile(const std::filesystem::path& path) {
+  // A stored choice would look in force while this run's file silently stood in for it.
+  if (runCaFile_)
+    throw CaFileError("The CA file " + runCaFile_->string() +
+                      " was given with --ca-file for this run; start Zandrel without it to change the stored one.");
   if (path.empty()) {
     storage_.remove(storage_key::ServerCaFile);
     return;

@@ -91,8 +91,10 @@ class ApiClient {
 
   // The CA file trusted for the server besides the system's: this run's, else the stored one.
   std::optional<std::filesystem::path> serverCaFile() const;
-  // Stores the CA file for the server once it reads as a PEM bundle (CaFileError otherwise); an
-  // empty path removes it.
+  // Whether the CA file is this run's (--ca-file), which the stored one cannot replace.
+  bool serverCaFileIsForThisRun() const { return runCaFile_.has_value(); }
+  // Stores the CA file for the server once it reads as a PEM bundle (CaFileError otherwise, and
+  // the stored one stays); an empty path removes it. Refused while this run has its own.
   void setServerCaFile(const std::filesystem::path& path);
   // The CA file for a request to `url`: the server's, when `url` is on the sign-in server or the
   // active account's server, and none for anywhere else.

@@ -9,8 +9,8 @@
 #include "platform/memory_secret_store.h"
 #include "platform/sqlite_storage.h"
 #include "testsupport/manual_clock.h"
-#include "testsupport/run_command.h"
 #include "testsupport/temp_dir.h"
+#include "testsupport/test_ca.h"
 
 namespace zandrel {
 namespace {
@@ -18,10 +18,7 @@ namespace {
 class ServerCaFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto result = test::runCommand(
-        {"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes", "-keyout",
-         (dir.path() / "ca.key").string(), "-out", caFile.string(), "-days", "2", "-subj", "/CN=Zandrel Test CA"});
-    ASSERT_EQ(result.exitCode, 0) << result.err;
+    ASSERT_NO_FATAL_FAILURE(test::makeTestCa(caFile));
     std::ofstream(notPem) << "not a certificate\n";
   }
 
@@ -76,8 +73,12 @@ TEST_F(ServerCaFile, AnUnusableFileIsRefusedAndTheStoredOneStays) {
 TEST_F(ServerCaFile, TheRunsFileStandsInForTheStoredOne) {
   client().setServerCaFile(caFile);
   // Not checked here: an unusable file is reported with each request it would serve.
-  EXPECT_EQ(client(notPem).serverCaFile(), notPem);
+  ApiClient forThisRun = client(notPem);
+  EXPECT_EQ(forThisRun.serverCaFile(), notPem);
+  EXPECT_TRUE(forThisRun.serverCaFileIsForThisRun());
+  EXPECT_THROW(forThisRun.setServerCaFile(""), CaFileError);
   EXPECT_EQ(client().serverCaFile(), caFile);
+  EXPECT_FALSE(client().serverCaFileIsForThisRun());
 }
 
 }  // namespace

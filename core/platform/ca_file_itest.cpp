@@ -80,7 +80,7 @@ TEST(PrivateCa, TheServerIsReachedOnlyWithItsCaFile) {
   CurlHttpClient http;
   const std::string refused = tlsFailure(http, server.url());
   EXPECT_NE(refused.find("127.0.0.1"), std::string::npos) << refused;
-  EXPECT_NE(refused.find("CA file in the server settings"), std::string::npos) << refused;
+  EXPECT_NE(refused.find("as \"CA file\" in the \"Self-hosted server\" dialog"), std::string::npos) << refused;
 
   std::vector<std::string> asked;
   http.setCaFileLookup([&](std::string_view url) -> std::optional<std::filesystem::path> {

@@ -79,7 +79,9 @@ HttpError errorFor(CURLcode code, const std::string& url) {
     case CURLE_SSL_INVALIDCERTSTATUS:
       return HttpError(Kind::Tls, "The certificate of " + hostOf(url) +
                                       " could not be verified. If the server's certificate comes from a private "
-                                      "certificate authority, add the authority's CA file in the server settings.");
+                                      "certificate authority, choose the authority's file as \"CA file\" in the "
+                                      "\"Self-hosted server\" dialog of the sign-in screen, or give it with "
+                                      "--ca-file.");
     case CURLE_SSL_CONNECT_ERROR:
       return HttpError(Kind::Tls, "A secure connection to " + hostOf(url) +
                                       " could not be established. Check the server's address and its TLS setup.");

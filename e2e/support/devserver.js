@@ -1,6 +1,7 @@
 // The bundled server for end-to-end tests, and the demo vault seeded into it.
-//   startDevserver() → {url, control(path, body, method), stop()}: a fresh server on a free
-//     loopback port with its test-control endpoints, in a temporary data directory.
+//   startDevserver({tls}) → {url, control(path, body, method), stop()}: a fresh server on a free
+//     loopback port with its test-control endpoints, in a temporary data directory; with
+//     tls = {cert, key} it serves https (whose control endpoints this process cannot then trust).
 //   seedDemo(url, {extraLogins}) → the seeder's manifest (see tools/demo_seed/demo_vault.h).
 // ZANDREL_SEEDER names the seeder binary (run.sh sets it).
 import { execFile, spawn } from 'node:child_process';
@@ -36,9 +37,11 @@ function addressOf(child) {
   });
 }
 
-export async function startDevserver() {
+export async function startDevserver({ tls } = {}) {
   const dataDir = await mkdtemp(path.join(os.tmpdir(), 'zandrel-e2e-devserver-'));
-  const child = spawn('python3', [serverScript, '--port', '0', '--data', dataDir, '--test-control'], {
+  const args = [serverScript, '--port', '0', '--data', dataDir, '--test-control'];
+  if (tls) args.push('--tls-cert', tls.cert, '--tls-key', tls.key);
+  const child = spawn('python3', args, {
     stdio: ['ignore', 'pipe', 'inherit'],
   });
   let url;

@@ -7,47 +7,18 @@
 #include <optional>
 #include <thread>
 
+#include "bridge/test_dispatch.h"
 #include "ui_thread.h"
 #include "worker_pool.h"
 
 namespace zandrel::host {
 namespace {
 
-// Records the answer and the thread it arrived on.
-class RecordingReply final : public CommandReply {
- public:
-  void resolve(const nlohmann::json& answer) override { record(answer, std::nullopt); }
-  void reject(const std::string& message) override { record(std::nullopt, message); }
-
-  bool answered() const { return answers_ > 0; }
-  int answers() const { return answers_; }
-  std::optional<nlohmann::json> value;
-  std::optional<std::string> error;
-  std::thread::id answeredOn;
-
- private:
-  void record(std::optional<nlohmann::json> v, std::optional<std::string> e) {
-    std::lock_guard lock(mutex_);
-    value = std::move(v);
-    error = std::move(e);
-    answeredOn = std::this_thread::get_id();
-    ++answers_;
-    g_main_context_wakeup(g_main_context_default());
-  }
-  std::mutex mutex_;
-  std::atomic<int> answers_{0};
-};
-
 class CommandTableTest : public ::testing::Test {
  protected:
   // Dispatches as the bridge does, on the UI thread, and turns the loop until the answer is in.
   std::shared_ptr<RecordingReply> call(std::string_view name, const nlohmann::json& args) {
-    auto reply = std::make_shared<RecordingReply>();
-    g_main_context_acquire(g_main_context_default());
-    table.dispatch(name, args, reply);
-    while (!reply->answered()) g_main_context_iteration(g_main_context_default(), TRUE);
-    g_main_context_release(g_main_context_default());
-    return reply;
+    return dispatchAndWait(table, name, args);
   }
 
   WorkerPool workers{2};

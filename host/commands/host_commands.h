@@ -28,7 +28,8 @@ struct HostServices {
 void registerBiometricCommands(CommandTable& table);
 void registerOpenerCommands(CommandTable& table, UrlOpener& opener);
 void registerShellCommands(CommandTable& table);
-void registerStoreCommands(CommandTable& table, AppCore& core, HostEvents& events);
+// The store's actions and queries, and the sign-in server with its CA file.
+void registerStoreCommands(CommandTable& table, AppCore& core, FileDialogs& dialogs, HostEvents& events);
 void registerVaultListCommands(CommandTable& table, AppStore& store);
 void registerItemCommands(CommandTable& table, AppCore& core, UrlOpener& opener);
 // The item form: opening it, saving it, checking its password.

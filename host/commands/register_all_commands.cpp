@@ -7,7 +7,7 @@ void registerAllCommands(CommandTable& table, HostServices& services) {
   registerBiometricCommands(table);
   registerOpenerCommands(table, services.urlOpener);
   registerShellCommands(table);
-  registerStoreCommands(table, services.core, services.events);
+  registerStoreCommands(table, services.core, services.fileDialogs, services.events);
   AppStore& store = services.core.store();
   registerVaultListCommands(table, store);
   registerItemCommands(table, services.core, services.urlOpener);

@@ -2,13 +2,11 @@
 // send. The chosen file stays with the host: the page holds only a token for it, so no page script can have the host
 // read a file the user did not choose.
 #include <filesystem>
-#include <map>
-#include <mutex>
 
 #include "accounts/app_core.h"
+#include "commands/chosen_files.h"
 #include "commands/host_commands.h"
 #include "commands/vault_access.h"
-#include "crypto/random.h"
 #include "platform/file_dialogs.h"
 #include "sends/send_actions.h"
 
@@ -16,27 +14,6 @@ namespace zandrel::host {
 namespace {
 
 using nlohmann::json;
-
-// Files the user chose for a send, by the token the page was given for each.
-class ChosenFiles {
- public:
-  std::string add(std::filesystem::path path) {
-    std::lock_guard lock(mutex_);
-    std::string token = randomUuid();
-    paths_.emplace(token, std::move(path));
-    return token;
-  }
-  std::filesystem::path find(const std::string& token) const {
-    std::lock_guard lock(mutex_);
-    const auto found = paths_.find(token);
-    if (found == paths_.end()) throw std::runtime_error("You must select a file.");
-    return found->second;
-  }
-
- private:
-  mutable std::mutex mutex_;
-  std::map<std::string, std::filesystem::path> paths_;
-};
 
 json sendJson(SendActions& actions, const SendView& send) {
   json entry = toJson(send);

@@ -7,25 +7,37 @@
 #include "accounts/two_factor_methods.h"
 #include "api/client_constants.h"
 #include "api/server_url.h"
+#include "commands/chosen_files.h"
 #include "commands/host_commands.h"
 #include "generators/password_strength.h"
+#include "platform/file_dialogs.h"
 
 namespace zandrel::host {
 namespace {
 
 using nlohmann::json;
 
+// The server dialog shows the CA file by its name only; the path stays with the host.
+json serverCaFileFields(const ApiClient& api) {
+  const auto file = api.serverCaFile();
+  return {{"serverCaFileName", file ? json(file->filename().string()) : json(nullptr)},
+          {"serverCaFileForRun", api.serverCaFileIsForThisRun()}};
+}
+
 // Fields the page shows that are not store fields but follow from them.
 json derivedFields(AppCore& core) {
-  return {{"serverUrl", core.api().serverUrl()},
-          {"serverUrlInsecure", isInsecureServerAddress(core.api().serverUrl())},
-          {"hasBuiltInServer", core.api().hasBuiltInServer()},
-          {"canUnlockWithPin", core.pins().canUnlockWithPin()},
-          {"rememberedEmail", core.local().rememberedEmail() ? json(*core.local().rememberedEmail()) : json(nullptr)},
-          {"clientVersion", std::string(CLIENT_VERSION)},
-          {"serverSourceUrl", std::string(SERVER_SOURCE_URL)},
-          {"fingerprintHelpUrl", std::string(FINGERPRINT_HELP_URL)},
-          {"maxAccounts", kMaxAccounts}};
+  json fields{
+      {"serverUrl", core.api().serverUrl()},
+      {"serverUrlInsecure", isInsecureServerAddress(core.api().serverUrl())},
+      {"hasBuiltInServer", core.api().hasBuiltInServer()},
+      {"canUnlockWithPin", core.pins().canUnlockWithPin()},
+      {"rememberedEmail", core.local().rememberedEmail() ? json(*core.local().rememberedEmail()) : json(nullptr)},
+      {"clientVersion", std::string(CLIENT_VERSION)},
+      {"serverSourceUrl", std::string(SERVER_SOURCE_URL)},
+      {"fingerprintHelpUrl", std::string(FINGERPRINT_HELP_URL)},
+      {"maxAccounts", kMaxAccounts}};
+  fields.update(serverCaFileFields(core.api()));
+  return fields;
 }
 
 json snapshot(AppCore& core) {
@@ -77,6 +89,28 @@ void addAction(CommandTable& table, std::string name, ArgSchema schema, std::fun
     action(args);
     return json::object();
   });
+}
+
+// The CA file trusted for the server besides the system's. The page names a chosen file by its
+// token only; the core reads it as PEM before keeping it, so an unusable file is refused with its
+// reason and whatever was stored before stays in force.
+void registerServerCaFileCommands(CommandTable& table, AppCore& core, FileDialogs& dialogs, HostEvents& events) {
+  auto chosen = std::make_shared<ChosenFiles>();
+  // Bundles come under many names (.pem, .crt, .cer, none at all), so the chooser shows every file.
+  table.addOnWorker("server_ca_file_choose", {}, [&dialogs, chosen](const json&) {
+    const auto path = dialogs.chooseFileToOpen({});
+    if (!path) return json(nullptr);
+    return json{{"token", chosen->add(*path)}, {"name", path->filename().string()}};
+  });
+  // Without a token the stored file is removed.
+  table.addOnWorker("set_server_ca_file", {optional("token", ArgType::String)},
+                    [&core, &events, chosen](const json& args) {
+                      const auto token = optionalTextArg(args, "token");
+                      core.api().setServerCaFile(token ? chosen->find(*token) : std::filesystem::path());
+                      json fields = serverCaFileFields(core.api());
+                      emitFields(events, fields);
+                      return fields;
+                    });
 }
 
 void registerSignInCommands(CommandTable& table, AppCore& core, HostEvents& events) {
@@ -173,8 +207,9 @@ void registerGeneralCommands(CommandTable& table, AppCore& core) {
 
 }  // namespace
 
-void registerStoreCommands(CommandTable& table, AppCore& core, HostEvents& events) {
+void registerStoreCommands(CommandTable& table, AppCore& core, FileDialogs& dialogs, HostEvents& events) {
   registerSignInCommands(table, core, events);
+  registerServerCaFileCommands(table, core, dialogs, events);
   registerLockCommands(table, core);
   registerGeneralCommands(table, core);
 

@@ -35,6 +35,11 @@ export interface StrengthAnswer {
   bits: number;
 }
 
+export interface ServerCaFileFields {
+  serverCaFileName: string | null;
+  serverCaFileForRun: boolean;
+}
+
 type NoArgs = Record<string, never>;
 
 declare module './commands' {
@@ -50,6 +55,10 @@ declare module './commands' {
     };
     password_hint: { args: { email: string }; result: unknown };
     set_server_url: { args: { url: string }; result: { serverUrl: string; serverUrlInsecure: boolean } };
+    // Null when the user closed the chooser; the token names the chosen file to the host.
+    server_ca_file_choose: { args: NoArgs; result: { token: string; name: string } | null };
+    // Checks and keeps the chosen file; without a token, removes the stored one.
+    set_server_ca_file: { args: { token?: string }; result: ServerCaFileFields };
     set_remembered_email: { args: { email: string | null }; result: unknown };
     unlock_with_password: { args: { password: string }; result: unknown };
     unlock_with_pin: { args: { pin: string }; result: unknown };

@@ -4,6 +4,7 @@ import { useState } from 'preact/hooks';
 
 import { invoke } from '../bridge/invoke';
 import { Button } from '../components/Button';
+import { FileChoice } from '../components/FileChoice';
 import { formatDateTime } from '../components/format_date_time';
 import { SecretField, SelectField, SwitchRow, TextArea, TextField } from '../components/fields';
 import { Section } from '../components/Section';
@@ -55,7 +56,7 @@ function DateTimeField(props: { label: string; value: string | null; onInput: (i
   );
 }
 
-function FileChoice({ working, update }: Omit<SectionProps, 'stored'>) {
+function SendFileChoice({ working, update }: Omit<SectionProps, 'stored'>) {
   const choose = async () => {
     const file = await invoke('send_choose_file');
     if (!file) return;
@@ -66,16 +67,12 @@ function FileChoice({ working, update }: Omit<SectionProps, 'stored'>) {
     }));
   };
   return (
-    <div class="field">
-      <span class="field-label">File</span>
-      <div class="send-file-choice">
-        <Button variant="secondary" size="sm" onClick={() => void choose()}>
-          Choose file
-        </Button>
-        <span data-testid="send-file-name">{working.file?.name ?? 'No file chosen'}</span>
-      </div>
-      <div class="field-note">Maximum file size is 500 MB.</div>
-    </div>
+    <FileChoice
+      label="File"
+      name={working.file?.name}
+      onChoose={() => void choose()}
+      hint="Maximum file size is 500 MB."
+    />
   );
 }
 
@@ -93,7 +90,7 @@ export function SendDetailsSection({ working, update, stored }: SectionProps) {
       {form.type === TEXT && (
         <TextArea label="Text" rows={5} value={form.text} onInput={(text) => setForm(update, { text })} />
       )}
-      {form.type === FILE && stored === null && <FileChoice working={working} update={update} />}
+      {form.type === FILE && stored === null && <SendFileChoice working={working} update={update} />}
       {form.type === FILE && stored !== null && (
         <div class="field">
           File: {stored.file?.fileName} ({stored.file?.sizeName})

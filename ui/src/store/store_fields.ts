@@ -56,6 +56,11 @@ export interface StoreFields {
   // The core's verdict on `serverUrl`: plain http:// to another machine.
   serverUrlInsecure: boolean;
   hasBuiltInServer: boolean;
+  // The name of the CA file trusted for the server besides the system's, if one is set; the host
+  // keeps its path.
+  serverCaFileName: string | null;
+  // The CA file was given with --ca-file for this run, so the server dialog cannot change it.
+  serverCaFileForRun: boolean;
   canUnlockWithPin: boolean;
   rememberedEmail: string | null;
   // How many accounts the core keeps signed in at most.

@@ -16,6 +16,8 @@ export const toasts = signal<StoreFields['toasts']>([]);
 export const serverUrl = signal('');
 export const serverUrlInsecure = signal(false);
 export const hasBuiltInServer = signal(false);
+export const serverCaFileName = signal<string | null>(null);
+export const serverCaFileForRun = signal(false);
 export const canUnlockWithPin = signal(false);
 export const rememberedEmail = signal<string | null>(null);
 export const maxAccounts = signal(0);
@@ -37,6 +39,8 @@ const mirrors: { [K in keyof StoreFields]: { value: StoreFields[K] } } = {
   serverUrl,
   serverUrlInsecure,
   hasBuiltInServer,
+  serverCaFileName,
+  serverCaFileForRun,
   canUnlockWithPin,
   rememberedEmail,
   maxAccounts,

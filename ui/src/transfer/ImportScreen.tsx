@@ -8,6 +8,7 @@ import { invoke } from '../bridge/invoke';
 import { failureText } from '../bridge/store_commands';
 import { Button } from '../components/Button';
 import { confirmAction } from '../components/confirm_action';
+import { FileChoice } from '../components/FileChoice';
 import { Banner, SecretField, SelectField, TextArea } from '../components/fields';
 import { ScreenBody } from '../components/ScreenBody';
 import { ScreenHeader } from '../components/ScreenHeader';
@@ -116,15 +117,7 @@ export function ImportScreen() {
         <div class="transfer-form">
           <SelectField label="Destination folder" value={folderId} options={folderOptions} onChange={setFolderId} />
           <SelectField label="File format" value={format} options={choices.formats} onChange={setFormat} />
-          <div class="field">
-            <span class="transfer-caption">Select the import file</span>
-            <div class="transfer-file">
-              <Button variant="secondary" size="sm" onClick={() => void chooseFile()}>
-                Choose file
-              </Button>
-              <span class="transfer-file-name">{file?.name ?? 'No file chosen'}</span>
-            </div>
-          </div>
+          <FileChoice label="Select the import file" name={file?.name} onChoose={() => void chooseFile()} />
           <TextArea
             label="or copy/paste the import file contents"
             value={pasted}

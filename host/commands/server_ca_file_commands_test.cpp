@@ -1,0 +1,101 @@
+// The server dialog's CA file through the window's commands: a file chosen in the desktop's
+// chooser is named by a token, checked by the core and kept; an unusable one is refused with its
+// reason while the stored one stays.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <fstream>
+
+#include "accounts/app_core.h"
+#include "bridge/test_dispatch.h"
+#include "commands/host_commands.h"
+#include "platform/curl_http_client.h"
+#include "platform/file_dialogs.h"
+#include "testsupport/app_installation.h"
+#include "testsupport/test_ca.h"
+#include "worker_pool.h"
+
+namespace zandrel::host {
+namespace {
+
+using nlohmann::json;
+
+// Answers the open dialog with the paths a test queued, then with "cancelled".
+class QueuedFileDialogs final : public FileDialogs {
+ public:
+  std::deque<std::filesystem::path> answers;
+
+  std::optional<std::filesystem::path> chooseSavePath(std::string_view) override { return std::nullopt; }
+  std::optional<std::filesystem::path> chooseFileToOpen(const std::vector<std::string>&) override {
+    if (answers.empty()) return std::nullopt;
+    auto answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+};
+
+class ServerCaFileCommands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(zandrel::test::makeTestCa(caFile));
+    std::ofstream(notPem) << "not a certificate\n";
+    registerStoreCommands(table, app.core(), dialogs, events);
+  }
+
+  std::shared_ptr<RecordingReply> call(std::string_view name, const json& args = json::object()) {
+    return dispatchAndWait(table, name, args);
+  }
+
+  // The token the page gets for `path` chosen in the dialog.
+  std::string choose(const std::filesystem::path& path) {
+    dialogs.answers.push_back(path);
+    const auto reply = call("server_ca_file_choose");
+    EXPECT_EQ(reply->value->at("name"), path.filename().string());
+    return reply->value->at("token").get<std::string>();
+  }
+
+  CurlHttpClient http;
+  zandrel::test::AppInstallation app{http, "https://vault.example.org"};
+  std::filesystem::path caFile = app.dir.path() / "ca.pem";
+  std::filesystem::path notPem = app.dir.path() / "notes.txt";
+  QueuedFileDialogs dialogs;
+  HostEvents events;
+  WorkerPool workers{2};
+  CommandTable table{workers};
+};
+
+TEST_F(ServerCaFileCommands, AChosenFileIsKeptByNameAndCanBeRemoved) {
+  EXPECT_EQ(call("server_ca_file_choose")->value, json(nullptr));
+  EXPECT_EQ(call("store_snapshot")->value->at("serverCaFileName"), json(nullptr));
+
+  const auto stored = call("set_server_ca_file", {{"token", choose(caFile)}});
+  EXPECT_EQ(stored->value, (json{{"serverCaFileName", "ca.pem"}, {"serverCaFileForRun", false}}));
+  EXPECT_EQ(app.core().api().serverCaFile(), caFile);
+  EXPECT_EQ(call("store_snapshot")->value->at("serverCaFileName"), "ca.pem");
+
+  EXPECT_EQ(call("set_server_ca_file")->value->at("serverCaFileName"), json(nullptr));
+  EXPECT_EQ(app.core().api().serverCaFile(), std::nullopt);
+}
+
+TEST_F(ServerCaFileCommands, AnUnusableFileOrAStrangeTokenIsRefusedAndTheStoredFileStays) {
+  ASSERT_FALSE(call("set_server_ca_file", {{"token", choose(caFile)}})->error);
+  struct Case {
+    std::string token;
+    std::string error;
+  };
+  const Case cases[] = {
+      {choose(notPem), "The certificate authority file " + notPem.string() + " holds no PEM certificate"},
+      {choose(app.dir.path() / "gone.pem"), "The certificate authority file " + (app.dir.path() / "gone.pem").string() +
+                                                " does not exist or is not a file."},
+      {"a token the host never gave out", "You must select a file."},
+  };
+  for (const Case& c : cases) {
+    const auto reply = call("set_server_ca_file", {{"token", c.token}});
+    ASSERT_TRUE(reply->error) << c.token;
+    EXPECT_EQ(reply->error->substr(0, c.error.size()), c.error);
+    EXPECT_EQ(app.core().api().serverCaFile(), caFile) << c.token;
+  }
+}
+
+}  // namespace
+}  // namespace zandrel::host
