@@ -24,7 +24,7 @@ TEST(RegistrationProblemTest, TheFirstBrokenRuleIsTold) {
     std::string_view server;
     std::optional<std::string> problem;
   };
-  const std::string emoji = "😀😀😀😀😀😀";  // 24 bytes, 12 UTF-16 units, 6 characters
+  const std::string emoji = "😀😀😀😀😀😀";          // 24 bytes, 12 UTF-16 units, 6 characters
   const std::string accented = "ééééééééééé";  // 22 bytes, 11 characters
   const Case cases[] = {
       {"no server", kGood, "", "Please set your server URL first."},

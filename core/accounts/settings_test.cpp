@@ -16,8 +16,8 @@ TEST(SettingsPatchTest, EveryChoiceTheScreensOfferIsTaken) {
     EXPECT_EQ(settingsPatchProblem({{"clearClipboard", seconds}}), std::nullopt) << seconds;
   for (const json& match : {json(nullptr), json(1), json(5)})
     EXPECT_EQ(settingsPatchProblem({{"defaultUriMatch", match}}), std::nullopt) << match;
-  const json sound = {{"timeoutAction", "logout"}, {"theme", "system"},          {"showIcons", false},
-                      {"pinLockOnRestart", false}, {"showTotpOnList", false},    {"generator", Settings().generator()}};
+  const json sound = {{"timeoutAction", "logout"}, {"theme", "system"},       {"showIcons", false},
+                      {"pinLockOnRestart", false}, {"showTotpOnList", false}, {"generator", Settings().generator()}};
   EXPECT_EQ(settingsPatchProblem(sound), std::nullopt);
   EXPECT_EQ(settingsPatchProblem(json::object()), std::nullopt);
 }
