@@ -83,7 +83,7 @@ export function ItemFormScreen({ params }: ScreenProps) {
   if (loaded.answer === null) {
     return (
       <section class="item-form">
-        <ScreenHeader title="Edit item" onBack={() => navigate(backTarget(editId, query))} />
+        <ScreenHeader title="Edit item" back={() => navigate(backTarget(editId, query))} />
         <EmptyState icon={<FileQuestion size={40} aria-hidden="true" />} title="Item not found" />
       </section>
     );
@@ -143,7 +143,7 @@ function ItemForm({ start, editId, query }: { start: ItemFormAnswer; editId: str
     <section class="item-form" data-item-id={item.id}>
       <ScreenHeader
         title={formTitle(isNew, item.type)}
-        onBack={back}
+        back={back}
         actions={
           <Button size="sm" loading={busy} onClick={() => void save()}>
             Save

@@ -95,7 +95,7 @@ export function ItemViewScreen({ params }: ScreenProps) {
   if (item === null) {
     return (
       <section class="item-view" data-item-id={id}>
-        <ScreenHeader title="Item" onBack={() => backToList()} />
+        <ScreenHeader title="Item" back={() => backToList()} />
         <EmptyState
           icon={<FileQuestion size={40} aria-hidden="true" />}
           title="Item not found"
@@ -140,7 +140,7 @@ function ItemView({ item }: { item: ItemDisplay }) {
     <section class="item-view" data-item-id={item.id}>
       <ScreenHeader
         title={viewTitle(item.type)}
-        onBack={() => backToList()}
+        back={() => backToList()}
         actions={
           <>
             {inTrash(item) ? (
