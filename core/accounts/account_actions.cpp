@@ -2,25 +2,15 @@
 
 #include <stdexcept>
 
+#include "accounts/master_password_rules.h"
 #include "accounts/stored_profile.h"
 #include "api/accounts.h"
 #include "api/identity.h"
 #include "crypto/rsa.h"
 #include "crypto/user_key.h"
 #include "generators/fingerprint.h"
-#include "generators/unicode_text.h"
 
 namespace zandrel {
-namespace {
-
-// Characters as the user counts them: code points, so an accented letter or an emoji is one.
-std::size_t characterCount(std::string_view text) {
-  std::size_t count = 0;
-  forEachCodePoint(text, [&](char32_t) { ++count; });
-  return count;
-}
-
-}  // namespace
 
 AccountActions::AccountActions(AppStore& store, VaultSync& sync, SettingsActions& settings, PinUnlock& pins)
     : store_(store), sync_(sync), settings_(settings), pins_(pins) {}
@@ -67,9 +57,7 @@ void AccountActions::disablePin() {
 }
 
 void AccountActions::changeMasterPassword(const MasterPasswordChange& change) {
-  if (characterCount(change.next) < kMinMasterPasswordLength)
-    throw std::runtime_error("Master password must be at least 12 characters long.");
-  if (change.confirmation != change.next) throw std::runtime_error("Master password confirmation does not match.");
+  if (auto problem = newMasterPasswordProblem(change.next, change.confirmation)) throw std::runtime_error(*problem);
   const AccountRecord account = requireAccount();
   const auto ring = store_.requireKeyRing();
   if (!verifyMasterPassword(keysOf(account), change.current))

@@ -15,7 +15,6 @@
 namespace zandrel {
 
 inline constexpr std::size_t kMinPinLength = 4;
-inline constexpr std::size_t kMinMasterPasswordLength = 12;
 
 struct MasterPasswordChange {
   std::string_view current;

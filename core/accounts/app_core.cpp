@@ -37,7 +37,8 @@ AppCore::AppCore(const AppCoreOptions& options, AppCoreServices services)
       signIn_(store_, sync_),
       accountActions_(store_, sync_, settings_, pins_),
       exposedPasswords_(services.http, options.pwnedUrl.value_or(std::string(kDefaultPwnedUrl))),
-      health_(exposedPasswords_) {
+      health_(exposedPasswords_),
+      reprompts_(store_, services.clock) {
   if (options.serverUrl && !api_.hasBuiltInServer()) api_.setServerUrl(*options.serverUrl);
   healthObserver_ = store_.subscribe([this](const AppStore::FieldList& fields) { followStore(fields); });
 }
@@ -51,9 +52,12 @@ void AppCore::followStore(const AppStore::FieldList& fields) {
   const auto changed = [&fields](std::string_view name) {
     return std::find(fields.begin(), fields.end(), name) != fields.end();
   };
-  // Breach results belong to the vault they were checked in: a lock ends them, and so does a
-  // switch to another account, which passes through the locked status.
-  if (changed(field::Status) && store_.snapshot().status != status::Unlocked) health_.forgetExposedResults();
+  // Breach results and re-prompt passes belong to the vault they were made in: a lock ends them,
+  // and so do a logout and a switch to another account, which pass through another status.
+  if (changed(field::Status) && store_.snapshot().status != status::Unlocked) {
+    health_.forgetExposedResults();
+    reprompts_.forgetAll();
+  }
   if (changed(field::Vault)) health_.vaultChanged(store_.snapshot().vault);
 }
 

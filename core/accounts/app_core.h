@@ -19,6 +19,7 @@
 #include "accounts/inactivity_lock.h"
 #include "accounts/local_state.h"
 #include "accounts/pin_unlock.h"
+#include "accounts/reprompt_passes.h"
 #include "accounts/settings_actions.h"
 #include "accounts/sign_in_flow.h"
 #include "accounts/vault_sync.h"
@@ -82,9 +83,10 @@ class AppCore {
   LocalState& local() { return local_; }
   const ExposedPasswordCheck& exposedPasswords() const { return exposedPasswords_; }
   VaultHealth& health() { return health_; }
+  RepromptPasses& reprompts() { return reprompts_; }
 
  private:
-  // Keeps the health reports in step with the vault the store publishes.
+  // Keeps the health reports and the re-prompt passes in step with the vault the store publishes.
   void followStore(const AppStore::FieldList& fields);
 
   // Stopped first, in the destructor: pending timers and background syncs end while everything
@@ -113,6 +115,7 @@ class AppCore {
   AccountActions accountActions_;
   ExposedPasswordCheck exposedPasswords_;
   VaultHealth health_;
+  RepromptPasses reprompts_;
   int healthObserver_ = 0;
 };
 

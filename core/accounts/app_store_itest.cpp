@@ -278,16 +278,17 @@ TEST_F(AppStoreTest, ChangesLandInTheAccountTheyWereMadeFor) {
 }
 
 TEST_F(AppStoreTest, ClipboardIsClearedOnlyWhileItStillHoldsTheCopy) {
-  app.core().settings().updateSettings({{"clearClipboard", 1}});
+  // The shortest delay the settings offer.
+  app.core().settings().updateSettings({{"clearClipboard", 10}});
   app.core().clipboard().copy("first secret", "Password");
   EXPECT_EQ(app.toastMessages().back(), "Password copied");
-  std::this_thread::sleep_for(1500ms);
+  std::this_thread::sleep_for(10500ms);
   EXPECT_EQ(std::string(app.clipboard.readText().value()), "");
 
   app.core().clipboard().copy("second secret");
   EXPECT_EQ(app.toastMessages().back(), "Copied");
   app.clipboard.writeText("copied elsewhere");
-  std::this_thread::sleep_for(1500ms);
+  std::this_thread::sleep_for(10500ms);
   EXPECT_EQ(std::string(app.clipboard.readText().value()), "copied elsewhere");
 }
 
@@ -351,6 +352,14 @@ TEST_F(AppStoreTest, ObserversHearWhichFieldsChanged) {
   std::lock_guard lock(mutex);
   EXPECT_EQ(heard, (std::vector<std::string>{"lastActivity", "settings"}));
   EXPECT_EQ(app.state().settings.theme(), "light");
+  EXPECT_EQ(app.core().local().loadSettings().theme(), "light");
+}
+
+TEST_F(AppStoreTest, ARefusedSettingsChangeChangesNothing) {
+  app.core().settings().updateSettings({{"theme", "light"}});
+  EXPECT_THROW(app.core().settings().updateSettings({{"theme", "dark"}, {"clearClipboard", 7}}), std::invalid_argument);
+  EXPECT_EQ(app.state().settings.theme(), "light");
+  EXPECT_EQ(app.state().settings.clearClipboard(), 0);
   EXPECT_EQ(app.core().local().loadSettings().theme(), "light");
 }
 

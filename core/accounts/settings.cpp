@@ -1,5 +1,10 @@
 #include "accounts/settings.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <initializer_list>
+#include <string_view>
+
 namespace zandrel {
 namespace {
 
@@ -40,7 +45,49 @@ T fieldOr(const nlohmann::ordered_json& json, const char* name, T fallback) {
   }
 }
 
+bool isOneOf(const nlohmann::json& value, std::initializer_list<int> choices) {
+  if (!value.is_number_integer()) return false;
+  const auto number = value.get<std::int64_t>();
+  return std::find(choices.begin(), choices.end(), number) != choices.end();
+}
+
+bool isOneOf(const nlohmann::json& value, std::initializer_list<std::string_view> choices) {
+  return value.is_string() && std::find(choices.begin(), choices.end(), value.get<std::string>()) != choices.end();
+}
+
+bool isGenerator(const nlohmann::json& value) {
+  if (!value.is_object()) return false;
+  const auto type = value.find("type");
+  if (type != value.end() && !isOneOf(*type, {"password", "passphrase", "username"})) return false;
+  for (const char* group : {"password", "passphrase", "username"}) {
+    const auto found = value.find(group);
+    if (found != value.end() && !found->is_object()) return false;
+  }
+  return true;
+}
+
+// Each field the settings record has, with the values it may take.
+bool isAllowed(const std::string& name, const nlohmann::json& value) {
+  if (name == "vaultTimeout") return isOneOf(value, {1, 5, 15, 30, 60, 240, 0, -1, -2});
+  if (name == "timeoutAction") return isOneOf(value, {"lock", "logout"});
+  if (name == "theme") return isOneOf(value, {"dark", "light", "system"});
+  if (name == "clearClipboard") return isOneOf(value, {0, 10, 20, 30, 60, 120, 300});
+  if (name == "showIcons" || name == "pinLockOnRestart" || name == "showTotpOnList") return value.is_boolean();
+  if (name == "defaultUriMatch") return value.is_null() || isOneOf(value, {1, 2, 3, 4, 5});
+  return name == "generator" && isGenerator(value);
+}
+
 }  // namespace
+
+std::optional<std::string> settingsPatchProblem(const nlohmann::json& patch) {
+  if (!patch.is_object()) return "Settings must be a JSON object";
+  const nlohmann::ordered_json defaults = defaultSettingsJson();
+  for (auto it = patch.begin(); it != patch.end(); ++it) {
+    if (!defaults.contains(it.key())) return "Unknown setting: " + it.key();
+    if (!isAllowed(it.key(), it.value())) return "The setting " + it.key() + " cannot be " + it.value().dump();
+  }
+  return std::nullopt;
+}
 
 Settings::Settings() : json_(defaultSettingsJson()) {}
 

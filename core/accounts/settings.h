@@ -17,6 +17,10 @@ inline constexpr int OnRestart = -1;
 inline constexpr int Never = -2;
 }  // namespace vault_timeout
 
+// Why the settings change `patch` cannot be taken (a field this version does not know, or a value
+// outside the field's choices, named in the text); nothing when every field is sound.
+std::optional<std::string> settingsPatchProblem(const nlohmann::json& patch);
+
 class Settings {
  public:
   Settings();  // the defaults

@@ -1,15 +1,18 @@
 #include "accounts/settings_actions.h"
 
+#include <stdexcept>
+
 namespace zandrel {
 
 SettingsActions::SettingsActions(AppStore& store) : store_(store) { store_.addLifecycleListener(*this); }
 
 void SettingsActions::updateSettings(const nlohmann::json& patch) {
+  if (auto problem = settingsPatchProblem(patch)) throw std::invalid_argument(*problem);
   Settings next = store_.snapshot().settings.patched(patch);
   store_.local().saveSettings(next);
   store_.commit({field::Settings}, [&](AppState& state) { state.settings = next; });
 
-  if (!patch.is_object() || !patch.contains("vaultTimeout")) return;
+  if (!patch.contains("vaultTimeout")) return;
   auto ring = store_.snapshot().ring;
   std::optional<SecureString> key;
   if (next.vaultTimeout() == vault_timeout::Never && ring) key = SecureString(ring->userKey.toB64().c_str());

@@ -1,5 +1,6 @@
 #include "accounts/sign_in_flow.h"
 
+#include "accounts/master_password_rules.h"
 #include "api/accounts.h"
 #include "crypto/digest.h"
 #include "generators/unicode_text.h"
@@ -76,7 +77,10 @@ void SignInFlow::sendEmailLoginCode(std::string_view email, std::string_view pas
   api::sendEmailLoginCode(store_.api(), normalizeEmail(email), prepared.serverHash);
 }
 
+// The screen asked the same rules with the confirmation typed; a crafted call meets them too.
 void SignInFlow::registerAccount(const api::Registration& registration) {
+  const RegistrationForm form{registration.email, registration.password, registration.password, registration.hint};
+  if (auto problem = registrationProblem(form, store_.api().serverUrl())) throw std::runtime_error(*problem);
   api::registerAccount(store_.api(), registration);
 }
 

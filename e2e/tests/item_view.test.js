@@ -194,6 +194,31 @@ describe('the item view', { timeout: 300000 }, () => {
   );
 
   test(
+    'a bridge call gets none of a protected item until the master password is confirmed for it',
+    withScreenshot(driver, async () => {
+      const bank = manifest.items.Bank;
+      const refusal = (command, args) =>
+        driver().executeScript(
+          'return hostIpc.invoke(arguments[0], arguments[1]).then(() => "answered", (e) => String(e?.message ?? e))',
+          command,
+          args,
+        );
+      const asks = 'This item is protected. Please verify your master password to continue.';
+      assert.deepEqual(await host(driver(), 'vault_item', { id: bank }), {
+        id: bank,
+        reprompt: 1,
+        repromptRequired: true,
+      });
+      assert.equal(await refusal('vault_item_secret', { id: bank, name: 'password' }), asks);
+      assert.equal(await refusal('item_copy', { id: bank, field: 'password' }), asks);
+      assert.equal(await refusal('copy_item_secret', { id: bank, name: 'password', label: 'Password' }), asks);
+      assert.deepEqual(await host(driver(), 'item_form', { id: bank }), { repromptRequired: true, id: bank });
+      assert.equal(await host(driver(), 'item_reprompt', { id: bank, password: 'not the password' }), false);
+      assert.equal((await host(driver(), 'vault_item', { id: bank })).repromptRequired, true);
+    }),
+  );
+
+  test(
     'a protected item shows nothing until the master password is confirmed',
     withScreenshot(driver, async () => {
       await openItem(driver(), manifest.items.Bank);

@@ -222,7 +222,8 @@ describe('the vault screen', { timeout: 600000 }, () => {
       driver(),
       'Network: Doe-Home\nPassword: correct-horse-battery\nRouter admin: http://192.168.1.1',
     );
-    await setSettings({ clearClipboard: 2 });
+    // The shortest delay the settings offer.
+    await setSettings({ clearClipboard: 10 });
     try {
       await chooseFromItemMenu(driver(), 'GitHub', 'Copy password');
       await waitForToast(driver(), 'Password copied');

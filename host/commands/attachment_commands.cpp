@@ -12,6 +12,7 @@ using nlohmann::json;
 
 void registerAttachmentCommands(CommandTable& table, AppCore& core, FileDialogs& dialogs) {
   AppStore& store = core.store();
+  const RepromptPasses& passes = core.reprompts();
   VaultActions& actions = core.vaultActions();
   table.addOnWorker("add_attachment", {required("id", ArgType::String)},
                     [&store, &actions, &dialogs](const json& args) {
@@ -22,8 +23,8 @@ void registerAttachmentCommands(CommandTable& table, AppCore& core, FileDialogs&
                       return json{{"added", true}};
                     });
   table.addOnWorker("download_attachment", {required("id", ArgType::String), required("attachmentId", ArgType::String)},
-                    [&store, &actions, &dialogs](const json& args) {
-                      const CipherView item = findItem(store, textArg(args, "id"));
+                    [&store, &passes, &actions, &dialogs](const json& args) {
+                      const CipherView item = findRevealableItem(store, passes, textArg(args, "id"));
                       const auto file = actions.downloadAttachment(item, textArg(args, "attachmentId"));
                       const auto path = dialogs.chooseSavePath(file.name);
                       if (!path) return json{{"saved", false}};

@@ -13,8 +13,8 @@ using nlohmann::json;
 
 void registerHealthCommands(CommandTable& table, AppCore& core, HostEvents& events) {
   table.addOnWorker("exposed_count", {required("id", ArgType::String)}, [&core](const json& args) {
-    return json(
-        core.exposedPasswords().exposedCount(itemSecret(findItem(core.store(), textArg(args, "id")), "password")));
+    const CipherView item = findRevealableItem(core.store(), core.reprompts(), textArg(args, "id"));
+    return json(core.exposedPasswords().exposedCount(itemSecret(item, "password")));
   });
   // The chips' counts and one report's rows: an in-memory read of reports already worked out.
   table.addOnUiThread("health_report", {required("report", ArgType::String)}, [&core](const json& args) {

@@ -39,7 +39,7 @@ void registerFolderCommands(CommandTable& table, AppCore& core);
 // Organisations, their members and collections, and placing items in them.
 void registerOrganizationCommands(CommandTable& table, AppCore& core, UrlOpener& opener);
 void registerSendCommands(CommandTable& table, AppCore& core, FileDialogs& dialogs);
-void registerTotpCommands(CommandTable& table, AppStore& store);
+void registerTotpCommands(CommandTable& table, AppCore& core);
 // The health reports and the breach checks, whose progress goes out as events.
 void registerHealthCommands(CommandTable& table, AppCore& core, HostEvents& events);
 // The settings screen's account changes, server facts and web vault links.

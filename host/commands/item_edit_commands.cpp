@@ -30,10 +30,22 @@ std::string ownerLabel(const AppState& state) {
   return state.account && !state.account->email.empty() ? state.account->email : "Me";
 }
 
-json formAnswer(AppStore& store, const json& args) {
+// A protected item opens for editing or cloning only once the master password was typed for it;
+// until then the form learns which item asks, and nothing of it.
+std::optional<json> repromptRequired(const VaultData& vault, const ItemFormRequest& request,
+                                     const RepromptPasses& passes) {
+  const std::string& sourceId = request.id.empty() ? request.clone : request.id;
+  const CipherView* source = sourceId.empty() ? nullptr : vault.findCipher(sourceId);
+  if (!source || passes.passed(*source)) return std::nullopt;
+  return json{{"repromptRequired", true}, {"id", source->id}};
+}
+
+json formAnswer(AppStore& store, const RepromptPasses& passes, const json& args) {
   const auto vault = unlockedVault(store);
   const AppState state = store.snapshot();
-  const auto start = startItemForm(vault->vault(), formRequest(args), state.settings.defaultUriMatch());
+  const ItemFormRequest request = formRequest(args);
+  if (auto refusal = repromptRequired(vault->vault(), request, passes)) return *refusal;
+  const auto start = startItemForm(vault->vault(), request, state.settings.defaultUriMatch());
   if (!start) return nullptr;
   json answer = itemFormChoices(vault->vault());
   answer["item"] = itemFormJson(start->item);
@@ -49,9 +61,12 @@ void registerItemEditCommands(CommandTable& table, AppCore& core) {
                       {optional("id", ArgType::String), optional("clone", ArgType::String),
                        optional("type", ArgType::Integer), optional("folderId", ArgType::String),
                        optional("organizationId", ArgType::String), optional("collectionId", ArgType::String)},
-                      [&core](const json& args) { return formAnswer(core.store(), args); });
+                      [&core](const json& args) { return formAnswer(core.store(), core.reprompts(), args); });
   table.addOnWorker("item_save", {required("item", ArgType::Object), required("collectionIds", ArgType::Array)},
                     [&core](const json& args) {
+                      // An edit could switch the re-prompt off and so open the item to anyone.
+                      const auto id = optionalTextArg(args.at("item"), "id");
+                      if (id && !id->empty()) findRevealableItem(core.store(), core.reprompts(), *id);
                       const CipherView saved = saveItemForm(core.vaultStore(), core.vaultActions(), args.at("item"),
                                                             textListArg(args, "collectionIds"));
                       return json{{"id", saved.id}};

@@ -16,7 +16,7 @@ void registerAllCommands(CommandTable& table, HostServices& services) {
   registerFolderCommands(table, services.core);
   registerOrganizationCommands(table, services.core, services.urlOpener);
   registerSendCommands(table, services.core, services.fileDialogs);
-  registerTotpCommands(table, store);
+  registerTotpCommands(table, services.core);
   registerHealthCommands(table, services.core, services.events);
   registerGeneratorCommands(table, services.core);
   registerSettingsCommands(table, services.core, services.urlOpener);

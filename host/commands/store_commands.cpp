@@ -3,6 +3,7 @@
 // events carrying the changed fields in their page form.
 #include "accounts/app_core.h"
 #include "accounts/email_address.h"
+#include "accounts/master_password_rules.h"
 #include "accounts/page_state.h"
 #include "accounts/two_factor_methods.h"
 #include "api/client_constants.h"
@@ -126,6 +127,15 @@ void registerSignInCommands(CommandTable& table, AppCore& core, HostEvents& even
     const auto problem = emailAddressProblem(textArg(args, "email"));
     return problem ? json(std::string(*problem)) : json(nullptr);
   });
+  table.addOnUiThread("registration_problem",
+                      {required("email", ArgType::String), required("password", ArgType::String),
+                       required("confirmation", ArgType::String), required("hint", ArgType::String)},
+                      [&core](const json& args) {
+                        const RegistrationForm form{textArg(args, "email"), textArg(args, "password"),
+                                                    textArg(args, "confirmation"), textArg(args, "hint")};
+                        const auto problem = registrationProblem(form, core.api().serverUrl());
+                        return problem ? json(*problem) : json(nullptr);
+                      });
   addAction(table, "send_email_login_code", {required("email", ArgType::String), required("password", ArgType::String)},
             [&core](const json& args) {
               core.signIn().sendEmailLoginCode(textArg(args, "email"), textArg(args, "password"));

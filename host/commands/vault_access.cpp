@@ -17,4 +17,10 @@ CipherView findItem(AppStore& store, const std::string& id) {
   return *item;
 }
 
+CipherView findRevealableItem(AppStore& store, const RepromptPasses& passes, const std::string& id) {
+  CipherView item = findItem(store, id);
+  passes.require(item);
+  return item;
+}
+
 }  // namespace zandrel::host

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "accounts/app_store.h"
+#include "accounts/reprompt_passes.h"
 #include "vault/cipher_view.h"
 #include "vault/vault_index.h"
 
@@ -14,5 +15,9 @@ std::shared_ptr<const VaultIndex> unlockedVault(AppStore& store);
 
 // A copy, so the item outlives a vault replaced while the command runs.
 CipherView findItem(AppStore& store, const std::string& id);
+
+// The same, for a command that hands out or changes the item's secrets: a protected item must
+// have been unlocked with the master password first, whatever the page believes.
+CipherView findRevealableItem(AppStore& store, const RepromptPasses& passes, const std::string& id);
 
 }  // namespace zandrel::host

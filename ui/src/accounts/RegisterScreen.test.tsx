@@ -32,14 +32,20 @@ describe('RegisterScreen', () => {
     pendingConfirm.value?.answer(false);
   });
 
-  it('refuses an 11-character password with the length message', async () => {
+  it('asks the core for the rules with what was typed, shows its answer and registers nothing', async () => {
+    const refusal = 'Master password must be at least 12 characters long.';
+    host = installFakeHost({ registration_problem: () => refusal });
     fill({
       'Email address': 'new@example.com',
       'Master password': 'abcdefghijk',
-      'Confirm master password': 'abcdefghijk',
+      'Confirm master password': 'abcdefghijK',
+      'Master password hint (optional)': 'hint',
     });
     submit();
-    expect(await screen.findByText('Master password must be at least 12 characters long.')).toBeTruthy();
+    expect(await screen.findByText(refusal)).toBeTruthy();
+    expect(host.callsOf('registration_problem')).toEqual([
+      { email: 'new@example.com', password: 'abcdefghijk', confirmation: 'abcdefghijK', hint: 'hint' },
+    ]);
     expect(host.callsOf('register_account')).toHaveLength(0);
   });
 

@@ -7,10 +7,8 @@ import { confirmAction } from '../components/confirm_action';
 import { Banner, SecretField, SelectField, TextField } from '../components/fields';
 import { StrengthBar } from '../components/StrengthBar';
 import { navigate } from '../navigation/location';
-import { serverUrl } from '../store/store_mirror';
 import { AuthLayout } from './AuthLayout';
 import { handOverEmail } from './handover';
-import { registrationProblem } from './registration_checks';
 import { ServerUrlButton } from './ServerUrlButton';
 
 const KDF_OPTIONS: { value: KdfChoice; label: string }[] = [
@@ -49,8 +47,8 @@ export function RegisterScreen() {
     event.preventDefault();
     setError('');
     try {
-      const emailProblem = await invoke('email_problem', { email });
-      const problem = registrationProblem({ email, password, confirmation, hint }, serverUrl.peek(), emailProblem);
+      // The rules are the core's; it answers the first one broken, in the order the user is told.
+      const problem = await invoke('registration_problem', { email, password, confirmation, hint });
       if (problem) return setError(problem);
       const { score } = await strengthOf();
       if (score < WEAK_PASSWORD_SCORE) {

@@ -48,6 +48,11 @@ declare module './commands' {
     two_factor_methods: { args: NoArgs; result: TwoFactorMethods };
     // "Please enter a valid email address." for a typed address without the shape of one.
     email_problem: { args: { email: string }; result: string | null };
+    // The first registration rule the form breaks (server, address, master password, hint), or null.
+    registration_problem: {
+      args: { email: string; password: string; confirmation: string; hint: string };
+      result: string | null;
+    };
     send_email_login_code: { args: { email: string; password: string }; result: unknown };
     register_account: {
       args: { email: string; name: string; password: string; hint: string; kdf: KdfChoice };

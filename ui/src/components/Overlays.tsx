@@ -78,7 +78,9 @@ export function MasterPasswordDialog() {
     if (account.peek() === null) return request.answer(null);
     setBusy(true);
     try {
-      const valid = await invoke('verify_master_password', { password });
+      const valid = await (request.check ?? ((typed) => invoke('verify_master_password', { password: typed })))(
+        password,
+      );
       if (valid) return request.answer(password);
       setError('Invalid master password');
     } catch {

@@ -1,7 +1,8 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
 import { pendingPassword } from './ask_master_password';
-import { clearRepromptMemory, REPROMPT_MEMORY_MS, repromptGate } from './reprompt_gate';
+import { installFakeHost } from '../testing/fake_host';
+import { clearRepromptMemory, forgetReprompt, REPROMPT_MEMORY_MS, repromptGate } from './reprompt_gate';
 
 const protectedItem = { id: 'item-1', reprompt: 1 };
 
@@ -19,6 +20,7 @@ describe('repromptGate', () => {
   afterEach(() => {
     clearRepromptMemory();
     vi.useRealTimers();
+    vi.unstubAllGlobals();
   });
 
   it('lets unprotected items through without asking', async () => {
@@ -41,6 +43,23 @@ describe('repromptGate', () => {
   it('remembers each item on its own', async () => {
     await passGate(protectedItem, 'master');
     expect(await passGate({ id: 'item-2', reprompt: 1 }, null)).toEqual({ asked: true, passed: false });
+  });
+
+  it('asks the core to check the password for the item, and forgets an item the core refused', async () => {
+    const host = installFakeHost({ item_reprompt: (args) => args['password'] === 'master' });
+    const passed = repromptGate(protectedItem);
+    await Promise.resolve();
+    const check = pendingPassword.value?.check;
+    expect(await check?.('wrong')).toBe(false);
+    expect(await check?.('master')).toBe(true);
+    pendingPassword.value?.answer('master');
+    expect(await passed).toBe(true);
+    expect(host.callsOf('item_reprompt')).toEqual([
+      { id: 'item-1', password: 'wrong' },
+      { id: 'item-1', password: 'master' },
+    ]);
+    forgetReprompt(protectedItem.id);
+    expect(await passGate(protectedItem, null)).toEqual({ asked: true, passed: false });
   });
 
   it('forgets everything when the memory is cleared', async () => {

@@ -13,7 +13,6 @@ import { Row } from '../components/Row';
 import { ScreenBody } from '../components/ScreenBody';
 import { ScreenHeader } from '../components/ScreenHeader';
 import { Badge, Section } from '../components/Section';
-import { navigate } from '../navigation/location';
 import { vaultRevision } from '../store/store_mirror';
 import { ItemIcon } from '../vault/public';
 import type { HealthProgress, HealthReportAnswer, HealthReportName, HealthRow } from './health_commands';
@@ -87,7 +86,7 @@ export function HealthScreen() {
   const showsRows = answer !== null && (report !== 'exposed' || checked);
   return (
     <section class="settings-screen">
-      <ScreenHeader title="Vault health" onBack={() => navigate('/settings')} />
+      <ScreenHeader title="Vault health" back="/settings" />
       <ScreenBody>
         <div class="health-chips" role="group" aria-label="Reports">
           {reportOrder.map((name) => (

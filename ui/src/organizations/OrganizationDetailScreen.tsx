@@ -29,7 +29,7 @@ const backToList = () => navigate('/settings/organizations');
 function NotFound() {
   return (
     <section class="org-screen">
-      <ScreenHeader title="Organization" onBack={backToList} />
+      <ScreenHeader title="Organization" back={backToList} />
       <ScreenBody>
         <EmptyState icon={<Building2 size={40} aria-hidden="true" />} title="Organization not found" />
       </ScreenBody>
@@ -82,7 +82,7 @@ function OrganizationDetail({ organization }: { organization: OrganizationSummar
   const { id, name, isAdmin } = organization;
   return (
     <section class="org-screen">
-      <ScreenHeader title={name} onBack={backToList} />
+      <ScreenHeader title={name} back={backToList} />
       <ScreenBody>
         <Section>
           <Row

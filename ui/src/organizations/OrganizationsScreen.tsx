@@ -9,7 +9,6 @@ import { Row } from '../components/Row';
 import { ScreenBody } from '../components/ScreenBody';
 import { ScreenHeader } from '../components/ScreenHeader';
 import { Section } from '../components/Section';
-import { navigate } from '../navigation/location';
 import { NewOrganizationDialog } from './NewOrganizationDialog';
 import { organizationSubtitle, personalSubtitle } from './organization_texts';
 import { useOrganizations } from './use_organizations';
@@ -23,7 +22,7 @@ export function OrganizationsScreen() {
     <section class="org-screen">
       <ScreenHeader
         title="Vaults & organizations"
-        onBack={() => navigate('/settings')}
+        back="/settings"
         actions={
           <Button size="sm" variant="secondary" onClick={create}>
             <Plus size={16} aria-hidden="true" /> New

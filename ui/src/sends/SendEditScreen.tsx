@@ -29,7 +29,7 @@ export function SendEditScreen({ params }: ScreenProps) {
   if (id !== 'new' && stored === null) {
     return (
       <section class="send-screen">
-        <ScreenHeader title="Send" onBack={() => navigate('/send')} />
+        <ScreenHeader title="Send" back="/send" />
         <EmptyState icon={<FileQuestion size={40} aria-hidden="true" />} title="Send not found" />
       </section>
     );
@@ -71,7 +71,7 @@ function SendEdit({ stored: initial, type }: { stored: SendEntry | null; type: n
     <section class="send-screen">
       <ScreenHeader
         title={title}
-        onBack={() => navigate('/send')}
+        back="/send"
         actions={
           <Button size="sm" loading={busy} onClick={() => void save()}>
             Save

@@ -10,7 +10,6 @@ import { Row } from '../components/Row';
 import { ScreenBody } from '../components/ScreenBody';
 import { ScreenHeader } from '../components/ScreenHeader';
 import { Section } from '../components/Section';
-import { navigate } from '../navigation/location';
 import { vaultRevision } from '../store/store_mirror';
 import { FolderDialog } from '../vault/public';
 import './settings_commands';
@@ -47,7 +46,7 @@ export function FoldersScreen() {
     <section class="settings-screen">
       <ScreenHeader
         title="Folders"
-        onBack={() => navigate('/settings')}
+        back="/settings"
         actions={
           <Button size="sm" variant="secondary" onClick={addFolder}>
             <Plus size={16} aria-hidden="true" /> New

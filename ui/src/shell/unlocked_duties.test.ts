@@ -159,6 +159,15 @@ describe('periodic sync', () => {
     expect(syncs()).toHaveLength(2);
   });
 
+  it('forgets passed re-prompts at every lock, as the core does', async () => {
+    startUnlocked(-1);
+    expect(await repromptAsks('item-1')).toBe(true);
+    expect(await repromptAsks('item-1')).toBe(false);
+    status.value = 'locked';
+    status.value = 'unlocked';
+    expect(await repromptAsks('item-1')).toBe(true);
+  });
+
   it('syncs every five minutes while unlocked and stops when locked', () => {
     startUnlocked(-1);
     vi.advanceTimersByTime(2 * SYNC_INTERVAL_MS);

@@ -1,7 +1,9 @@
 // The root's duties that exist only while the vault is unlocked: each starts fresh on unlock and
-// stops, timers and listeners included, on lock or logout.
+// stops, timers and listeners included, on lock or logout. The re-prompt memory goes then too, as
+// the core's passes do.
 import { computed, effect } from '@preact/signals';
 
+import { clearRepromptMemory } from '../components/reprompt_gate';
 import { lastActivity, settings, status } from '../store/store_mirror';
 import { startInactivityLock } from './inactivity_lock';
 import { startPeriodicSync } from './periodic_sync';
@@ -14,7 +16,7 @@ const unlocked = computed(() => status.value === 'unlocked');
 export function startUnlockedDuties(): () => void {
   const stopSyncAndKeys = effect(() => {
     if (!unlocked.value) return;
-    const stops = [startPeriodicSync(), startShortcuts()];
+    const stops = [startPeriodicSync(), startShortcuts(), clearRepromptMemory];
     return () => stops.forEach((stop) => stop());
   });
   // "On app restart" (-1) and "Never" (-2) run no inactivity timer at all.

@@ -12,7 +12,6 @@ import { confirmAction } from '../components/confirm_action';
 import { Banner, SecretField, SelectField } from '../components/fields';
 import { ScreenBody } from '../components/ScreenBody';
 import { ScreenHeader } from '../components/ScreenHeader';
-import { navigate } from '../navigation/location';
 import type { ExportFormatValue } from './transfer_commands';
 import { TransferProgress } from './TransferProgress';
 import { useTransfer } from './use_transfer';
@@ -109,7 +108,7 @@ export function ExportScreen() {
 
   return (
     <section class="transfer-screen">
-      <ScreenHeader title="Export vault" onBack={() => navigate('/settings')} />
+      <ScreenHeader title="Export vault" back="/settings" />
       <ScreenBody>
         <div class="transfer-form">
           <Banner tone="info">

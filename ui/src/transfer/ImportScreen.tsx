@@ -112,7 +112,7 @@ export function ImportScreen() {
   ];
   return (
     <section class="transfer-screen">
-      <ScreenHeader title="Import items" onBack={() => navigate('/settings')} />
+      <ScreenHeader title="Import items" back="/settings" />
       <ScreenBody>
         <div class="transfer-form">
           <SelectField label="Destination folder" value={folderId} options={folderOptions} onChange={setFolderId} />

@@ -1,10 +1,13 @@
 import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/preact';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 
+import { pendingPassword } from '../../components/ask_master_password';
 import { pendingConfirm } from '../../components/confirm_action';
+import { clearRepromptMemory } from '../../components/reprompt_gate';
 import { currentLocation, navigate } from '../../navigation/location';
 import { vaultRevision } from '../../store/store_mirror';
 import { type FakeHandler, installFakeHost } from '../../testing/fake_host';
+import { confirmMasterPassword } from '../../testing/master_password';
 import { prefetchEditForm } from './form_prefetch';
 import type { FormItem } from './item_form_commands';
 import { ItemFormScreen } from './ItemFormScreen';
@@ -44,6 +47,8 @@ const newCard = formItem({
 describe('ItemFormScreen', () => {
   afterEach(() => {
     cleanup();
+    pendingPassword.value?.answer(null);
+    clearRepromptMemory();
     vi.unstubAllGlobals();
   });
 
@@ -59,11 +64,10 @@ describe('ItemFormScreen', () => {
   });
 
   it.each([
-    ['the vault changed since', 'item-1', 0, () => vaultRevision.value++],
-    ['another item was asked ahead', 'item-2', 0, () => {}],
-    ['the item asks for the master password first', 'item-1', 1, () => {}],
-  ])('asks for its start itself when %s', async (_case, prefetchedId, reprompt, meanwhile) => {
-    const host = installFakeHost({ item_form: (args) => formAnswer(formItem({ id: String(args.id), reprompt })) });
+    ['the vault changed since', 'item-1', () => vaultRevision.value++],
+    ['another item was asked ahead', 'item-2', () => {}],
+  ])('asks for its start itself when %s', async (_case, prefetchedId, meanwhile) => {
+    const host = installFakeHost({ item_form: (args) => formAnswer(formItem({ id: String(args.id) })) });
     prefetchEditForm(prefetchedId);
     await settle();
     meanwhile();
@@ -72,6 +76,41 @@ describe('ItemFormScreen', () => {
     expect(screen.queryByLabelText('Item name (required)')).toBeNull();
     await settle();
     expect(host.callsOf('item_form')).toEqual([{ id: prefetchedId }, { id: 'item-1' }]);
+  });
+
+  // As the core does: a protected item's start is refused until the master password was confirmed.
+  function protectedFormHost() {
+    let opened = false;
+    return installFakeHost({
+      item_form: (args) =>
+        opened ? formAnswer(formItem({ id: String(args.id), reprompt: 1 })) : { repromptRequired: true, id: 'item-1' },
+      item_reprompt: (args) => (opened = args['password'] === 'master'),
+    });
+  }
+
+  it('opens a protected item only after the core accepted the master password for it', async () => {
+    const host = protectedFormHost();
+    prefetchEditForm('item-1');
+    await settle();
+    navigate('/vault/item-1/edit');
+    render(<ItemFormScreen params={{ id: 'item-1' }} />);
+    await settle();
+    expect(screen.queryByLabelText('Item name (required)')).toBeNull();
+    expect(await confirmMasterPassword('master')).toBe(true);
+    await settle();
+    expect(input('Item name (required)').value).toBe('Mail');
+    expect(host.callsOf('item_form')).toEqual([{ id: 'item-1' }, { id: 'item-1' }, { id: 'item-1' }]);
+  });
+
+  it('goes back when the master password question for a clone source is cancelled', async () => {
+    protectedFormHost();
+    navigate('/vault/new?clone=item-1');
+    render(<ItemFormScreen params={{}} />);
+    await settle();
+    await act(async () => pendingPassword.value?.answer(null));
+    await settle();
+    expect(currentLocation.value.path).toBe('/vault');
+    expect(screen.queryByLabelText('Item name (required)')).toBeNull();
   });
 
   it('shows only its header and the empty state for an item that is not there', async () => {

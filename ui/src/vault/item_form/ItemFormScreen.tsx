@@ -9,7 +9,8 @@ import { failureText } from '../../bridge/store_commands';
 import { Button } from '../../components/Button';
 import { confirmAction } from '../../components/confirm_action';
 import { EmptyState } from '../../components/EmptyState';
-import { repromptGate } from '../../components/reprompt_gate';
+import { DEFAULT_REPROMPT_BODY } from '../../components/ask_master_password';
+import { forgetReprompt, repromptGate } from '../../components/reprompt_gate';
 import { ScreenHeader } from '../../components/ScreenHeader';
 import { GeneratorDialog } from '../../generators/public';
 import type { ScreenProps } from '../../navigation/screen';
@@ -23,7 +24,7 @@ import { takePrefetchedForm } from './form_prefetch';
 import type { ItemUpdate } from './form_state';
 import { IdentitySections } from './IdentitySections';
 import { ItemDetailsSection } from './ItemDetailsSection';
-import type { FormItem, ItemFormAnswer } from './item_form_commands';
+import { asksReprompt, type FormItem, type ItemFormAnswer, type ItemFormArgs } from './item_form_commands';
 import { backTarget, formRequest, formTitle, savedTarget } from './item_form_rules';
 import { AutofillSection, LoginCredentialsSection } from './LoginSections';
 import { SshKeySection } from './SshKeySection';
@@ -31,6 +32,18 @@ import '../item_view/item_view.css';
 import './item_form.css';
 
 type Loaded = { key: string; answer: ItemFormAnswer | null };
+
+// The form's start from the core. A protected item opens for editing or cloning only after the
+// master password was confirmed for it; undefined when the user cancelled that question.
+async function askFormStart(request: ItemFormArgs): Promise<ItemFormAnswer | null | undefined> {
+  const first = await invoke('item_form', request);
+  if (!asksReprompt(first)) return first;
+  forgetReprompt(first.id);
+  if (!(await repromptGate({ id: first.id, reprompt: 1 }))) return undefined;
+  const second = await invoke('item_form', request);
+  if (asksReprompt(second)) throw new Error(DEFAULT_REPROMPT_BODY);
+  return second;
+}
 
 // The form opens afresh whenever the route asks for another item, type or clone source; the
 // vault screen's own parameters (scope, filter, search) do not count.
@@ -46,13 +59,10 @@ function useFormStart(editId: string | null, query: URLSearchParams): Loaded | u
     if (loaded?.key === key) return;
     let current = true;
     const open = async () => {
-      const answer = await invoke('item_form', request);
-      // Opening a protected item for editing asks as viewing it does.
-      if (answer && editId !== null && !(await repromptGate({ id: editId, reprompt: answer.item.reprompt }))) {
-        if (current) navigate(backTarget(null, query), { replace: true });
-        return;
-      }
-      if (current) setLoaded({ key, answer });
+      const answer = await askFormStart(request);
+      if (!current) return;
+      if (answer === undefined) navigate(backTarget(null, query), { replace: true });
+      else setLoaded({ key, answer });
     };
     open().catch((error: unknown) => {
       if (current) void invoke('toast', { message: failureText(error, 'Something went wrong'), kind: 'error' });
@@ -73,7 +83,7 @@ export function ItemFormScreen({ params }: ScreenProps) {
   if (loaded.answer === null) {
     return (
       <section class="item-form">
-        <ScreenHeader title="Edit item" onBack={() => navigate(backTarget(editId, query))} />
+        <ScreenHeader title="Edit item" back={() => navigate(backTarget(editId, query))} />
         <EmptyState icon={<FileQuestion size={40} aria-hidden="true" />} title="Item not found" />
       </section>
     );
@@ -133,7 +143,7 @@ function ItemForm({ start, editId, query }: { start: ItemFormAnswer; editId: str
     <section class="item-form" data-item-id={item.id}>
       <ScreenHeader
         title={formTitle(isNew, item.type)}
-        onBack={back}
+        back={back}
         actions={
           <Button size="sm" loading={busy} onClick={() => void save()}>
             Save

@@ -3,9 +3,8 @@
 // frame) for it. One answer is held, for one item and one vault revision, and taken once: each
 // form works on a copy of its own.
 import { invoke } from '../../bridge/invoke';
-import { repromptPassed } from '../../components/reprompt_gate';
 import { vaultRevision } from '../../store/store_mirror';
-import type { ItemFormAnswer } from './item_form_commands';
+import { asksReprompt, type ItemFormAnswer } from './item_form_commands';
 import { formRequest } from './item_form_rules';
 
 let held: { key: string; revision: number; answer: ItemFormAnswer } | null = null;
@@ -19,17 +18,18 @@ export function prefetchEditForm(id: string): void {
   const revision = vaultRevision.peek();
   invoke('item_form', formRequest(id, new URLSearchParams())).then(
     (answer) => {
-      held = answer && vaultRevision.peek() === revision ? { key: editFormKey(id), revision, answer } : null;
+      const current = answer !== null && !asksReprompt(answer) && vaultRevision.peek() === revision;
+      held = current ? { key: editFormKey(id), revision, answer } : null;
     },
     () => {}, // locked meanwhile: the form asks for itself when it opens
   );
 }
 
-// The held start for `key`, if it is still current and the item opens without asking for the
-// master password; nothing is held afterwards.
+// The held start for `key`, if it is still current; nothing is held afterwards. The core answered
+// it only while the item was open to the user, and the Edit that leads here passed the re-prompt.
 export function takePrefetchedForm(key: string): ItemFormAnswer | undefined {
   const found = held;
   held = null;
   if (!found || found.key !== key || found.revision !== vaultRevision.peek()) return undefined;
-  return repromptPassed(found.answer.item) ? found.answer : undefined;
+  return found.answer;
 }

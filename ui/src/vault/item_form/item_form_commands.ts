@@ -83,9 +83,21 @@ export type ItemFormArgs = {
   collectionId?: string;
 };
 
+// The item to edit or clone is protected and the master password was not confirmed for it.
+export interface ItemFormRepromptRequired {
+  repromptRequired: true;
+  id: string;
+}
+
+export type ItemFormStart = ItemFormAnswer | ItemFormRepromptRequired | null;
+
+export function asksReprompt(start: ItemFormStart): start is ItemFormRepromptRequired {
+  return start !== null && 'repromptRequired' in start;
+}
+
 declare module '../../bridge/commands' {
   interface CommandMap {
-    item_form: { args: ItemFormArgs; result: ItemFormAnswer | null };
+    item_form: { args: ItemFormArgs; result: ItemFormStart };
     item_save: { args: { item: FormItem; collectionIds: string[] }; result: { id: string } };
     password_exposed_count: { args: { password: string }; result: number };
   }

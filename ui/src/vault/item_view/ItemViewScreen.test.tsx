@@ -6,6 +6,7 @@ import { clearRepromptMemory } from '../../components/reprompt_gate';
 import { currentLocation } from '../../navigation/location';
 import { vaultRevision } from '../../store/store_mirror';
 import { installFakeHost, type FakeHandler } from '../../testing/fake_host';
+import { confirmMasterPassword } from '../../testing/master_password';
 import type { ItemDisplay } from './item_commands';
 import { ItemViewScreen } from './ItemViewScreen';
 import { displayItem } from './test_items';
@@ -28,6 +29,7 @@ const TRASHED = '2026-03-01T00:00:00.000Z';
 describe('ItemViewScreen', () => {
   afterEach(() => {
     cleanup();
+    pendingPassword.value?.answer(null);
     clearRepromptMemory();
     vi.unstubAllGlobals();
   });
@@ -191,8 +193,19 @@ describe('ItemViewScreen', () => {
     expect(screen.getByText('Check if password has been exposed')).toBeTruthy();
   });
 
-  it('shows nothing of a protected item until the prompt passes; cancelling goes back to the list', async () => {
-    installFakeHost({ vault_item: () => displayItem({ reprompt: 1 }), totp_codes: () => ({}) });
+  // The core answers a protected item with the bare fact until the master password was confirmed
+  // for it; this fake opens it on the right password as the core does.
+  function protectedItemHost() {
+    let opened = false;
+    return installFakeHost({
+      vault_item: () => (opened ? displayItem({ reprompt: 1 }) : { id: 'item-1', reprompt: 1, repromptRequired: true }),
+      item_reprompt: (args) => (opened = args['password'] === 'master'),
+      totp_codes: () => ({}),
+    });
+  }
+
+  it('shows nothing of a protected item until the core opens it; cancelling goes back to the list', async () => {
+    const host = protectedItemHost();
     currentLocation.value = { path: '/vault/item-1', query: new URLSearchParams('f=favorites') };
     render(<ItemViewScreen params={{ id: 'item-1' }} />);
     await settle();
@@ -205,9 +218,40 @@ describe('ItemViewScreen', () => {
 
     render(<ItemViewScreen params={{ id: 'item-1' }} />);
     await settle();
-    await act(async () => pendingPassword.value?.answer('master'));
+    expect(await confirmMasterPassword('wrong')).toBe(false);
+    expect(await confirmMasterPassword('master')).toBe(true);
     await settle();
+    expect(host.callsOf('item_reprompt')).toEqual([
+      { id: 'item-1', password: 'wrong' },
+      { id: 'item-1', password: 'master' },
+    ]);
     expect(screen.getByText('Item details')).toBeTruthy();
     expect(screen.getByText('Master password re-prompt is enabled for this item.')).toBeTruthy();
+  });
+
+  it('asks again when the core has forgotten an item the page remembers', async () => {
+    protectedItemHost();
+    render(<ItemViewScreen params={{ id: 'item-1' }} />);
+    await settle();
+    await confirmMasterPassword('master');
+    await settle();
+    cleanup();
+
+    installFakeHost({
+      vault_item: () => ({ id: 'item-1', reprompt: 1, repromptRequired: true }),
+      totp_codes: () => ({}),
+    });
+    render(<ItemViewScreen params={{ id: 'item-1' }} />);
+    await settle();
+    expect(pendingPassword.value).not.toBeNull();
+    expect(screen.queryByText('Item details')).toBeNull();
+  });
+
+  it('shows a protected item the core already opened without asking, as after a reload', async () => {
+    installFakeHost({ vault_item: () => displayItem({ reprompt: 1 }), totp_codes: () => ({}) });
+    render(<ItemViewScreen params={{ id: 'item-1' }} />);
+    await settle();
+    expect(pendingPassword.value).toBeNull();
+    expect(screen.getByText('Item details')).toBeTruthy();
   });
 });

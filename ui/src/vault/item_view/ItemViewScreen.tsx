@@ -7,7 +7,7 @@ import { Button } from '../../components/Button';
 import { Menu } from '../../components/Menu';
 import { EmptyState } from '../../components/EmptyState';
 import { ScreenHeader } from '../../components/ScreenHeader';
-import { repromptGate, repromptPassed } from '../../components/reprompt_gate';
+import { forgetReprompt, repromptGate } from '../../components/reprompt_gate';
 import { navigate } from '../../navigation/location';
 import type { ScreenProps } from '../../navigation/screen';
 import { prefetchEditForm } from '../item_form/form_prefetch';
@@ -31,7 +31,7 @@ import {
   SshKeySection,
   WebsitesSection,
 } from './item_body';
-import type { ItemDisplay } from './item_commands';
+import type { ItemDisplay, ItemRepromptRequired } from './item_commands';
 import { showsAttachments, viewMenu, viewTitle } from './item_view_rules';
 import { PasswordHistoryDialog } from './PasswordHistoryDialog';
 import { useItem } from './use_item';
@@ -61,41 +61,41 @@ export function itemFacts(item: ItemDisplay): ItemFacts {
   };
 }
 
-// Whether the re-prompt gate has passed for `id`; a cancelled prompt goes back to the list. A gate
-// that needs no question opens in the first frame the item is there.
-function useGate(id: string, item: ItemDisplay | null | undefined): boolean {
-  const [passed, setPassed] = useState<string | null>(null);
-  const present = item !== undefined && item !== null;
-  const openNow = present && repromptPassed(item);
+function asksReprompt(answer: ItemDisplay | ItemRepromptRequired): answer is ItemRepromptRequired {
+  return 'repromptRequired' in answer;
+}
+
+// The item once the core shows it. The core decides whether the master password is needed: for a
+// protected item it answers nothing but that until the password was confirmed for this item, and
+// then the item is asked again. A cancelled prompt goes back to the list.
+function useGatedItem(id: string): ItemDisplay | null | undefined {
+  const [asking, setAsking] = useState(0);
+  const answer = useItem(id, asking);
+  const refused = answer !== undefined && answer !== null && asksReprompt(answer) ? answer : null;
   useLayoutEffect(() => {
-    if (!present || passed === id) return;
-    // Kept, so the item stays shown when the gate's memory of it expires.
-    if (openNow) {
-      setPassed(id);
-      return;
-    }
+    if (!refused) return;
     let current = true;
-    void repromptGate({ id, reprompt: item.reprompt }).then((ok) => {
+    forgetReprompt(id);
+    void repromptGate({ id, reprompt: refused.reprompt }).then((ok) => {
       if (!current) return;
-      if (ok) setPassed(id);
+      if (ok) setAsking((count) => count + 1);
       else backToList(true);
     });
     return () => {
       current = false;
     };
-  }, [id, present]);
-  return passed === id || openNow;
+  }, [refused]);
+  return refused ? undefined : (answer as ItemDisplay | null | undefined);
 }
 
 // Drawn for /vault/:id, nested in the vault screen.
 export function ItemViewScreen({ params }: ScreenProps) {
   const id = params.id ?? '';
-  const item = useItem(id);
-  const passed = useGate(id, item);
+  const item = useGatedItem(id);
   if (item === null) {
     return (
       <section class="item-view" data-item-id={id}>
-        <ScreenHeader title="Item" onBack={() => backToList()} />
+        <ScreenHeader title="Item" back={() => backToList()} />
         <EmptyState
           icon={<FileQuestion size={40} aria-hidden="true" />}
           title="Item not found"
@@ -104,15 +104,15 @@ export function ItemViewScreen({ params }: ScreenProps) {
       </section>
     );
   }
-  if (item === undefined || !passed) return <section class="item-view" data-item-id={id} />;
+  if (item === undefined) return <section class="item-view" data-item-id={id} />;
   return <ItemView key={id} item={item} />;
 }
 
 // An item that can be edited gets its form's start asked for once it is drawn (again with each newer
-// copy of it), unless opening the form would ask for the master password first.
+// copy of it); the core answers it only while the item is open to this user.
 function usePrefetchedEditForm(item: ItemDisplay): void {
   useEffect(() => {
-    if (item.edit && !inTrash(item) && repromptPassed(item)) prefetchEditForm(item.id);
+    if (item.edit && !inTrash(item)) prefetchEditForm(item.id);
   }, [item]);
 }
 
@@ -140,7 +140,7 @@ function ItemView({ item }: { item: ItemDisplay }) {
     <section class="item-view" data-item-id={item.id}>
       <ScreenHeader
         title={viewTitle(item.type)}
-        onBack={() => backToList()}
+        back={() => backToList()}
         actions={
           <>
             {inTrash(item) ? (

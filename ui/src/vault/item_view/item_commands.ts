@@ -72,12 +72,19 @@ export interface ItemDisplay {
   collectionChoices: CollectionChoice[];
 }
 
+// A protected item before the master password was typed for it: the core shows nothing else of it.
+export interface ItemRepromptRequired {
+  id: string;
+  reprompt: number;
+  repromptRequired: true;
+}
+
 // "password", "cardNumber", "cardCode", "sshPrivateKey", "field:<index>", "history:<index>".
 export type SecretName = string;
 
 declare module '../../bridge/commands' {
   interface CommandMap {
-    vault_item: { args: { id: string }; result: ItemDisplay | null };
+    vault_item: { args: { id: string }; result: ItemDisplay | ItemRepromptRequired | null };
     vault_item_secret: { args: { id: string; name: SecretName }; result: string };
     copy_item_secret: { args: { id: string; name: SecretName; label: string }; result: unknown };
     exposed_count: { args: { id: string }; result: number };

@@ -5,11 +5,14 @@ import { useLayoutEffect, useState } from 'preact/hooks';
 import { invoke } from '../../bridge/invoke';
 import { vaultRevision } from '../../store/store_mirror';
 import { showFailure } from '../item_actions';
-import type { ItemDisplay } from './item_commands';
+import type { ItemDisplay, ItemRepromptRequired } from './item_commands';
 
-// Undefined until the first answer for `id`; null when the vault holds no such item.
-export function useItem(id: string): ItemDisplay | null | undefined {
-  const [answer, setAnswer] = useState<{ id: string; item: ItemDisplay | null } | undefined>(undefined);
+type ItemAnswer = ItemDisplay | ItemRepromptRequired | null;
+
+// Undefined until the first answer for `id`; null when the vault holds no such item. A new `asking`
+// asks again, as after the master password was confirmed for it.
+export function useItem(id: string, asking = 0): ItemAnswer | undefined {
+  const [answer, setAnswer] = useState<{ id: string; item: ItemAnswer } | undefined>(undefined);
   const revision = vaultRevision.value;
   // Asked before the frame is painted, so the item is there one frame sooner.
   useLayoutEffect(() => {
@@ -26,6 +29,6 @@ export function useItem(id: string): ItemDisplay | null | undefined {
     return () => {
       current = false;
     };
-  }, [id, revision]);
+  }, [id, revision, asking]);
   return answer?.id === id ? answer.item : undefined;
 }
