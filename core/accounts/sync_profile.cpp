@@ -18,10 +18,11 @@ std::optional<std::string> hexColour(std::optional<std::string> text) {
   return valid ? text : std::nullopt;
 }
 
+constexpr const char* UNUSABLE = "The server's sync answer is not usable";
+
 }  // namespace
 
 SyncProfile readSyncProfile(std::string_view syncJson) {
-  constexpr const char* UNUSABLE = "The server's sync answer is not usable";
   simdjson::dom::parser parser;
   std::optional<WireObject> parsed;
   try {
@@ -29,7 +30,10 @@ SyncProfile readSyncProfile(std::string_view syncJson) {
   } catch (const std::invalid_argument&) {
     throw std::invalid_argument(UNUSABLE);
   }
-  const WireObject& answer = *parsed;
+  return readSyncProfile(*parsed);
+}
+
+SyncProfile readSyncProfile(const WireObject& answer) {
   if (!answer.isObject()) throw std::invalid_argument(UNUSABLE);
 
   SyncProfile profile;

@@ -93,7 +93,7 @@ void VaultSync::fetchAndApply(bool silent) {
 
     auto current = store_.activeAccount();
     if (current && current->userId == account->userId) {
-      store_.replaceStoredSync(account->userId, answer);
+      const bool answerChanged = store_.replaceStoredSync(account->userId, answer);
       auto now = isoTime(store_.clock().nowMs());
       store_.updateAccount([&](AccountRecord& record) {
         record.lastSync = now;
@@ -102,7 +102,7 @@ void VaultSync::fetchAndApply(bool silent) {
         if (profile.privateKey) record.encPrivateKey = profile.privateKey;
         record.avatarColor = profile.avatarColor;
       });
-      refreshUnlockedVault(*account, answer, profile);
+      refreshUnlockedVault(*account, answer, profile, answerChanged);
     }
     if (!silent) store_.toast("Vault synced");
   } catch (const std::exception& error) {
@@ -114,14 +114,16 @@ void VaultSync::fetchAndApply(bool silent) {
 }
 
 // While unlocked, a sync also brings the keys and the decrypted vault up to date; a vault locked
-// while the sync ran stays locked.
-void VaultSync::refreshUnlockedVault(const AccountRecord& account, std::string_view answer,
-                                     const SyncProfile& profile) {
+// while the sync ran stays locked. The open vault was decrypted from the stored answer, and every
+// change since was laid over both: an answer equal to the stored one brings nothing to decrypt.
+void VaultSync::refreshUnlockedVault(const AccountRecord& account, std::string_view answer, const SyncProfile& profile,
+                                     bool answerChanged) {
   auto ring = store_.snapshot().ring;
   if (!ring) return;
   if (profile.key && *profile.key != account.protectedUserKey) {
     store_.updateAccount([&](AccountRecord& record) { record.protectedUserKey = *profile.key; });
   }
+  if (!answerChanged) return;
   auto nextRing =
       std::make_shared<const KeyRing>(buildKeyRing(ring->userKey, profile.privateKey, profile.organizationKeys));
   store_.replaceOpenVault(account.userId, ring, nextRing, decryptVault(answer, *nextRing));

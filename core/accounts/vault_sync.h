@@ -40,7 +40,8 @@ class VaultSync final : public StoreLifecycleListener {
   std::shared_ptr<Run> startNextRun();
   void execute(const std::shared_ptr<Run>& run, bool silent);
   void fetchAndApply(bool silent);
-  void refreshUnlockedVault(const AccountRecord& account, std::string_view answer, const SyncProfile& profile);
+  void refreshUnlockedVault(const AccountRecord& account, std::string_view answer, const SyncProfile& profile,
+                            bool answerChanged);
 
   AppStore& store_;
   std::mutex runsMutex_;
