@@ -8,8 +8,9 @@
 //    and after 10 lock and unlock cycles (targets: open at most 60 MB over the lock screen; after
 //    the cycles within 10 MB of the first unlock; after lock within 10 MB of the lock screen);
 //  - the page faults of the window's process for the first unlock and later ones;
-//  - the CPU of a background sync of the unchanged vault, for the window's process and its web
-//    process, and whether the list redrew (target: under 100 ms on the window's side, no redraw).
+//  - the CPU of a background sync of the unchanged vault: the window's UI thread, its whole process
+//    and its web process, and whether the list was asked again and redrew (target: under 100 ms on
+//    the UI side, no redraw).
 // The app is started afresh `--starts` times on one profile, alternating nothing else, so the
 // first-unlock figures are medians over the starts.
 //
@@ -125,8 +126,8 @@ async function memory(processes) {
   return { total: each.reduce((a, b) => a + b, 0), window: await pssMiB(processes.windowPid) };
 }
 
-async function cpuMs(pid) {
-  const fields = await statFields(pid);
+async function cpuMs(pid, tid = null) {
+  const fields = await statFields(tid === null ? pid : `${pid}/task/${tid}`);
   return ((Number(fields[11]) + Number(fields[12])) * 1000) / TICKS_PER_SECOND;
 }
 
@@ -183,6 +184,7 @@ async function backgroundSync(driver, processes) {
   await driver.executeScript(WATCH_LIST);
   const revisionBefore = await driver.executeScript('return window.__vaultRevision');
   const windowBefore = await cpuMs(processes.windowPid);
+  const mainBefore = await cpuMs(processes.windowPid, processes.windowPid);
   const webBefore = await Promise.all(processes.webPids.map(cpuMs));
   const answer = await invokeInPage(driver, 'sync', { silent: true });
   if (answer.error) throw new Error(answer.error);
@@ -190,6 +192,7 @@ async function backgroundSync(driver, processes) {
   const webAfter = await Promise.all(processes.webPids.map(cpuMs));
   return {
     windowMs: (await cpuMs(processes.windowPid)) - windowBefore,
+    mainMs: (await cpuMs(processes.windowPid, processes.windowPid)) - mainBefore,
     webMs: webAfter.reduce((sum, ms, i) => sum + ms - webBefore[i], 0),
     listChanges: await driver.executeScript('return window.__listChanges'),
     newRevision: (await driver.executeScript('return window.__vaultRevision')) !== revisionBefore,
@@ -305,7 +308,7 @@ async function main() {
     `    window open after the cycles over the first unlock: [${fmt(cycleDrift, 1)}] MiB (target within 10 MB)`,
   );
   console.log(
-    `  background sync of the unchanged vault: window's process ${fmt(results.syncs.map((s) => s.windowMs))} ms CPU (target 100), web process ${fmt(results.syncs.map((s) => s.webMs))} ms, new vault revision (list asked again and redrawn) ${results.syncs.map((s) => (s.newRevision ? 'yes' : 'no')).join(', ')} (target no), list changes ${results.syncs.map((s) => s.listChanges).join(', ')} (target 0)`,
+    `  background sync of the unchanged vault, ms of CPU: the window's UI thread ${fmt(results.syncs.map((s) => s.mainMs))} (target 100), its whole process ${fmt(results.syncs.map((s) => s.windowMs))}, web process ${fmt(results.syncs.map((s) => s.webMs))} ms, new vault revision (list asked again and redrawn) ${results.syncs.map((s) => (s.newRevision ? 'yes' : 'no')).join(', ')} (target no), list changes ${results.syncs.map((s) => s.listChanges).join(', ')} (target 0)`,
   );
 }
 

@@ -241,20 +241,15 @@ void AppStore::replaceOpenVault(const std::string& userId, const std::shared_ptr
   for (const AcceptedChange& change : journal_.changesFor(userId)) change.vault(vault);
   const auto before = snapshot().vault;
   const std::string serverUrl = services_.api.accountServerUrl();
-  // A vault equal to the open one is not published again: the screens would only ask and redraw.
-  if (before->serverUrl() == serverUrl && before->vault() == vault) {
-    commit({field::Ring}, [&](AppState& state) {
-      if (state.ring == current) state.ring = std::move(next);
-    });
-    return;
-  }
+  // A vault the screens would draw as before keeps its revision, so they neither ask again nor redraw.
+  const bool shownChanged = before->serverUrl() != serverUrl || !sameApartFromDownloadLinks(before->vault(), vault);
   // Most items come back from a sync as they were.
   auto index = indexOf(std::move(vault), serverUrl, before.get());
   commit({field::Ring, field::Vault}, [&](AppState& state) {
     if (state.ring != current) return;
     state.ring = std::move(next);
     state.vault = index;
-    ++state.vaultRevision;
+    if (shownChanged) ++state.vaultRevision;
   });
   returnFreedMemorySoon();
 }

@@ -7,6 +7,7 @@
 #include "accounts/sync_profile.h"
 #include "api/sync.h"
 #include "generators/generator_history.h"
+#include "platform/thread_priority.h"
 #include "vault/vault_decryption.h"
 
 namespace zandrel {
@@ -22,6 +23,8 @@ VaultSync::VaultSync(AppStore& store) : store_(store) { store_.addLifecycleListe
 
 void VaultSync::vaultOpened(const AccountRecord&, const SymmetricKey&, UnlockMethod) {
   store_.scheduler().background([this] {
+    // It runs beside the first drawing of the vault; its decryption's workers inherit the priority.
+    lowerCurrentThreadPriority();
     try {
       sync(true);
     } catch (const std::exception&) {

@@ -170,7 +170,7 @@ TEST(VaultSyncRefusals, AnUnusableAnswerLeavesTheVaultAsItWas) {
 
 // A background sync of a vault that did not change costs no decryption and no redraw: the open
 // vault, its revision and the stored answer stay as they are. An answer that differs only in its
-// bytes is stored and brings a new key ring, but the same vault is not published again.
+// bytes is stored and decrypted, with a new key ring, but keeps the revision the screens drew.
 TEST(VaultSyncUnchanged, AnAnswerThatBringsNothingNewKeepsTheOpenVault) {
   test::DevServer server;
   CurlHttpClient curl;
@@ -193,15 +193,14 @@ TEST(VaultSyncUnchanged, AnAnswerThatBringsNothingNewKeepsTheOpenVault) {
   EXPECT_EQ(app.state().vaultRevision, before.vaultRevision);
   EXPECT_EQ(app.core().local().loadSync(userId).value(), storedBefore);
 
+  EXPECT_TRUE(vaultCommits.empty());
+
   app.core().local().saveSync(userId, Json::parse(storedBefore).dump(2));
   app.core().sync().sync(true);
   EXPECT_EQ(app.core().local().loadSync(userId).value(), storedBefore);
   EXPECT_NE(app.state().ring, before.ring);
-  EXPECT_EQ(app.state().vault, before.vault);
+  EXPECT_EQ(app.state().vault->vault(), before.vault->vault());
   EXPECT_EQ(app.state().vaultRevision, before.vaultRevision);
-  EXPECT_TRUE(vaultCommits.empty());
-  ASSERT_EQ(app.state().vault->vault().ciphers.size(), 1u);
-  EXPECT_EQ(app.state().vault->vault().ciphers[0].name, "Kept");
   app.store().unsubscribe(observer);
 }
 

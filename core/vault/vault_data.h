@@ -55,6 +55,10 @@ struct VaultData {
   bool operator==(const VaultData&) const = default;
 };
 
+// Equal but for the attachments' download links, which a server signs afresh for every answer and
+// no screen shows (a download asks for a link of its own): the screens would draw the same.
+bool sameApartFromDownloadLinks(const VaultData& a, const VaultData& b);
+
 nlohmann::ordered_json toJson(const FolderView& folder);
 nlohmann::ordered_json toJson(const CollectionView& collection);
 nlohmann::ordered_json toJson(const OrganizationView& organization);
