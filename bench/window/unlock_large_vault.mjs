@@ -185,11 +185,11 @@ async function backgroundSync(driver, processes) {
   const revisionBefore = await driver.executeScript('return window.__vaultRevision');
   const windowBefore = await cpuMs(processes.windowPid);
   const mainBefore = await cpuMs(processes.windowPid, processes.windowPid);
-  const webBefore = await Promise.all(processes.webPids.map(cpuMs));
+  const webBefore = await Promise.all(processes.webPids.map((pid) => cpuMs(pid)));
   const answer = await invokeInPage(driver, 'sync', { silent: true });
   if (answer.error) throw new Error(answer.error);
   await driver.sleep(1000);
-  const webAfter = await Promise.all(processes.webPids.map(cpuMs));
+  const webAfter = await Promise.all(processes.webPids.map((pid) => cpuMs(pid)));
   return {
     windowMs: (await cpuMs(processes.windowPid)) - windowBefore,
     mainMs: (await cpuMs(processes.windowPid, processes.windowPid)) - mainBefore,
