@@ -20,7 +20,7 @@
 // PSS of the window's process needs the privileges of ptrace (it makes itself non-dumpable): run
 // as root. Other web views on the machine share pages with ours and lower every PSS figure.
 import { execFileSync } from 'node:child_process';
-import { mkdtemp, readdir, readFile, rm } from 'node:fs/promises';
+import { mkdtemp, readFile, rm } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
 import { parseArgs } from 'node:util';
@@ -29,6 +29,7 @@ import { invokeInPage, startApp } from '../../e2e/support/app_session.js';
 import { logIn, typeInto, waitForLockScreen } from '../../e2e/support/auth_screens.js';
 import { seedDemo, startDevserver } from '../../e2e/support/devserver.js';
 import { waitForFirstRows } from '../../e2e/support/vault_page.js';
+import { appProcesses, processName, statFields } from './process_stats.mjs';
 
 const TICKS_PER_SECOND = Number(execFileSync('getconf', ['CLK_TCK']).toString());
 const SETTLE_MS = 3000;
@@ -71,41 +72,9 @@ const FOLLOW_REVISION = `
     });
   }`;
 
-async function statFields(pid) {
-  const text = await readFile(`/proc/${pid}/stat`, 'utf8');
-  return text.slice(text.lastIndexOf(')') + 2).split(' ');
-}
-
-async function descendants(root) {
-  const parents = new Map();
-  for (const entry of await readdir('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      parents.set(Number(entry), Number((await statFields(entry))[1]));
-    } catch {
-      // gone meanwhile
-    }
-  }
-  const found = [];
-  const todo = [root];
-  while (todo.length > 0) {
-    const parent = todo.pop();
-    for (const [pid, ppid] of parents) {
-      if (ppid !== parent) continue;
-      found.push(pid);
-      todo.push(pid);
-    }
-  }
-  return found;
-}
-
-async function processName(pid) {
-  return (await readFile(`/proc/${pid}/comm`, 'utf8')).trim();
-}
-
-// The window's process and its web process (the biggest of the web processes, the page's).
-async function appProcesses(driverPid) {
-  const pids = await descendants(driverPid);
+// Every process of the app, the window's own, and its web processes.
+async function windowProcesses(driverPid) {
+  const pids = await appProcesses(driverPid);
   const named = await Promise.all(pids.map(async (pid) => [pid, await processName(pid)]));
   const windowPid = named.find(([, name]) => name === 'zandrel')?.[0];
   const webPids = named.filter(([, name]) => name.startsWith('WebKitWebProces')).map(([pid]) => pid);
@@ -237,16 +206,16 @@ async function main() {
         await driver.manage().window().setRect({ width: 1280, height: 900 });
         await waitForLockScreen(driver);
         await driver.sleep(SETTLE_MS);
-        const processes = await appProcesses(app.driverPid);
+        const processes = await windowProcesses(app.driverPid);
         const atLockScreen = await memory(processes);
         const first = await timedUnlock(driver, processes, manifest.password);
         results.first.push(first.ms);
         results.firstFaults.push(first.faults);
         results.kdf.push(await kdfAlone(driver, manifest.password));
-        const open = await memory(await appProcesses(app.driverPid));
+        const open = await memory(await windowProcesses(app.driverPid));
         results.syncs.push(await backgroundSync(driver, processes));
         await lock(driver);
-        const afterLock = await memory(await appProcesses(app.driverPid));
+        const afterLock = await memory(await windowProcesses(app.driverPid));
         for (let cycle = 1; cycle < Number(values.cycles); cycle++) {
           const later = await timedUnlock(driver, processes, manifest.password);
           results.later.push(later.ms);
@@ -256,9 +225,9 @@ async function main() {
         const later = await timedUnlock(driver, processes, manifest.password);
         results.later.push(later.ms);
         results.laterFaults.push(later.faults);
-        const afterCycles = await memory(await appProcesses(app.driverPid));
+        const afterCycles = await memory(await windowProcesses(app.driverPid));
         await lock(driver);
-        const afterCyclesLocked = await memory(await appProcesses(app.driverPid));
+        const afterCyclesLocked = await memory(await windowProcesses(app.driverPid));
         results.memory.push({ atLockScreen, open, afterLock, afterCycles, afterCyclesLocked });
       } finally {
         await app.stop();
