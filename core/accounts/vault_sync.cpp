@@ -8,7 +8,6 @@
 #include "api/sync.h"
 #include "generators/generator_history.h"
 #include "platform/freed_memory.h"
-#include "platform/thread_priority.h"
 #include "vault/vault_decryption.h"
 
 namespace zandrel {
@@ -24,8 +23,6 @@ VaultSync::VaultSync(AppStore& store) : store_(store) { store_.addLifecycleListe
 
 void VaultSync::vaultOpened(const AccountRecord&, const SymmetricKey&, UnlockMethod) {
   store_.scheduler().background([this] {
-    // It runs beside the first drawing of the vault; its decryption's workers inherit the priority.
-    lowerCurrentThreadPriority();
     try {
       sync(true);
     } catch (const std::exception&) {
