@@ -81,9 +81,12 @@ async function windowProcesses(driverPid) {
   return { all: pids, windowPid, webPids };
 }
 
-async function pssMiB(pid) {
+// `field` of smaps_rollup: Pss, or its heap and stack part (Pss_Anon), or its part of mapped files
+// such as code and ICU data (Pss_File).
+async function pssMiB(pid, field = 'Pss') {
   try {
-    const line = (await readFile(`/proc/${pid}/smaps_rollup`, 'utf8')).split('\n').find((l) => l.startsWith('Pss:'));
+    const rollup = await readFile(`/proc/${pid}/smaps_rollup`, 'utf8');
+    const line = rollup.split('\n').find((l) => l.startsWith(`${field}:`));
     return Number(line.split(/\s+/)[1]) / 1024;
   } catch {
     return 0;
@@ -91,8 +94,13 @@ async function pssMiB(pid) {
 }
 
 async function memory(processes) {
-  const each = await Promise.all(processes.all.map(pssMiB));
-  return { total: each.reduce((a, b) => a + b, 0), window: await pssMiB(processes.windowPid) };
+  const each = await Promise.all(processes.all.map((pid) => pssMiB(pid)));
+  return {
+    total: each.reduce((a, b) => a + b, 0),
+    window: await pssMiB(processes.windowPid),
+    windowAnon: await pssMiB(processes.windowPid, 'Pss_Anon'),
+    windowFile: await pssMiB(processes.windowPid, 'Pss_File'),
+  };
 }
 
 async function cpuMs(pid, tid = null) {
@@ -254,7 +262,9 @@ async function main() {
     `  page faults of the window's process: first unlock median ${median(results.firstFaults)} [${results.firstFaults.join(', ')}], later median ${median(results.laterFaults)}`,
   );
   const field = (name, part) => results.memory.map((m) => m[name][part]);
-  console.log("  PSS, MiB (all processes / the window's process), median over the starts:");
+  console.log(
+    "  PSS, MiB (all processes / the window's process: its heap and stacks + mapped files), median over the starts:",
+  );
   for (const [label, name] of [
     ['lock screen', 'atLockScreen'],
     ['vault open', 'open'],
@@ -263,7 +273,7 @@ async function main() {
     [`locked after ${values.cycles} unlocks`, 'afterCyclesLocked'],
   ]) {
     console.log(
-      `    ${label.padEnd(26)} ${median(field(name, 'total')).toFixed(1)} / ${median(field(name, 'window')).toFixed(1)}`,
+      `    ${label.padEnd(26)} ${median(field(name, 'total')).toFixed(1)} / ${median(field(name, 'window')).toFixed(1)}: ${median(field(name, 'windowAnon')).toFixed(1)} + ${median(field(name, 'windowFile')).toFixed(1)}`,
     );
   }
   const over = results.memory.map((m) => m.open.total - m.atLockScreen.total);
