@@ -7,46 +7,16 @@
 //   ZANDREL_BINARY=build-bench/host/zandrel ZANDREL_SEEDER=build-bench/tools/demo_seed/zandrel-demo-seed \
 //   scripts/desktop_session.sh node bench/window/idle_cpu.mjs [--logins N] [--idle-seconds N] [--syncs N]
 import { execFileSync } from 'node:child_process';
-import { readdir, readFile } from 'node:fs/promises';
 import { parseArgs } from 'node:util';
 
 import { invokeInPage } from '../../e2e/support/app_session.js';
 import { withLargeVaultWindow } from './large_vault_window.mjs';
+import { appProcesses, processName, statFields } from './process_stats.mjs';
 
 const TICKS_PER_SECOND = Number(execFileSync('getconf', ['CLK_TCK']).toString());
 const AFTER_SYNC_SECONDS = 5;
 // The whole list, and the favourites, whose rows show live one-time codes.
 const ADDRESSES = ['/vault?f=all', '/vault?f=favorites'];
-
-// The fields after the command name, which may itself hold spaces and parentheses.
-async function statFields(pid) {
-  const text = await readFile(`/proc/${pid}/stat`, 'utf8');
-  return text.slice(text.lastIndexOf(')') + 2).split(' ');
-}
-
-// Every process below `root` (the driver, which starts the app), the driver itself left out.
-async function appProcesses(root) {
-  const parents = new Map();
-  for (const entry of await readdir('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      parents.set(Number(entry), Number((await statFields(entry))[1]));
-    } catch {
-      // gone meanwhile
-    }
-  }
-  const found = [];
-  const todo = [root];
-  while (todo.length > 0) {
-    const parent = todo.pop();
-    for (const [pid, ppid] of parents) {
-      if (ppid !== parent) continue;
-      found.push(pid);
-      todo.push(pid);
-    }
-  }
-  return found;
-}
 
 // utime + stime of each process, in clock ticks.
 async function cpuTicks(pids) {
@@ -56,10 +26,6 @@ async function cpuTicks(pids) {
     ticks.set(pid, Number(fields[11]) + Number(fields[12]));
   }
   return ticks;
-}
-
-async function processName(pid) {
-  return (await readFile(`/proc/${pid}/comm`, 'utf8')).trim();
 }
 
 // The share of one core each process and all of them used over `seconds`.

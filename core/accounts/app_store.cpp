@@ -7,6 +7,7 @@
 
 #include "accounts/sync_profile.h"
 #include "crypto/user_key.h"
+#include "platform/freed_memory.h"
 #include "platform/thread_priority.h"
 #include "vault/vault_decryption.h"
 
@@ -97,6 +98,10 @@ std::shared_ptr<const VaultIndex> AppStore::indexOf(VaultData vault, const std::
   return std::make_shared<const VaultIndex>(std::make_shared<const VaultData>(std::move(vault)), serverUrl, previous);
 }
 
+// Runs beside the screens drawing what changed; a vault they still hold for a moment is handed
+// back at the next call.
+void AppStore::returnFreedMemorySoon() { services_.scheduler.background(returnFreedMemory); }
+
 void AppStore::lockedState(AppState& state) const {
   state.ring.reset();
   state.vault = indexOf(VaultData{}, {});
@@ -180,13 +185,15 @@ void AppStore::writeQueuedStoredSync() {
   }
 }
 
-void AppStore::replaceStoredSync(const std::string& userId, std::string_view answer) {
+bool AppStore::replaceStoredSync(const std::string& userId, std::string_view answer) {
   std::lock_guard lock(storedSyncMutex_);
   // The answer holds every change accepted before its sync began, and the journal the ones since.
   storedSyncQueue_.dropFor(userId);
   std::string text(answer);
   for (const AcceptedChange& change : journal_.changesFor(userId)) change.storedSync(text);
+  if (services_.local.loadSync(userId) == text) return false;
   services_.local.saveSync(userId, text);
+  return true;
 }
 
 void AppStore::applyAcceptedChange(const std::string& userId, const AcceptedChange& change) {
@@ -232,46 +239,60 @@ void AppStore::replaceOpenVault(const std::string& userId, const std::shared_ptr
                                 std::shared_ptr<const KeyRing> next, VaultData vault) {
   std::lock_guard writeLock(vaultWriteMutex_);
   for (const AcceptedChange& change : journal_.changesFor(userId)) change.vault(vault);
-  // Most items come back from a sync as they were.
   const auto before = snapshot().vault;
-  auto index = indexOf(std::move(vault), services_.api.accountServerUrl(), before.get());
+  const std::string serverUrl = services_.api.accountServerUrl();
+  // A vault the screens would draw as before keeps its revision, so they neither ask again nor redraw.
+  const bool shownChanged = before->serverUrl() != serverUrl || !sameApartFromDownloadLinks(before->vault(), vault);
+  // Most items come back from a sync as they were.
+  auto index = indexOf(std::move(vault), serverUrl, before.get());
   commit({field::Ring, field::Vault}, [&](AppState& state) {
     if (state.ring != current) return;
     state.ring = std::move(next);
     state.vault = index;
-    ++state.vaultRevision;
+    if (shownChanged) ++state.vaultRevision;
   });
+  returnFreedMemorySoon();
 }
 
 // ---- unlocking -------------------------------------------------------------------------------------
 
-std::shared_ptr<const VaultIndex> AppStore::decryptStoredVault(const AccountRecord& account, const KeyRing& ring) {
-  auto stored = services_.local.loadSync(account.userId);
-  if (!stored) return indexOf(VaultData{}, account.serverUrl);
-  return indexOf(decryptVault(*stored, ring), account.serverUrl);
-}
-
 namespace {
 
-KeyRing ringFromStored(const SymmetricKey& userKey, const std::optional<std::string>& storedSync,
-                       const std::optional<std::string>& storedPrivateKey) {
-  if (!storedSync) return buildKeyRing(userKey, storedPrivateKey, {});
-  SyncProfile profile;
+struct StoredVault {
+  std::shared_ptr<const KeyRing> ring;
+  VaultData vault;
+};
+
+// The key ring and the vault from the stored answer, read and parsed once for both. Without a
+// usable answer the ring has the account's own keys; an answer that is no JSON object opens empty.
+StoredVault decryptStored(const SymmetricKey& userKey, const std::optional<std::string>& storedSync,
+                          const std::optional<std::string>& storedPrivateKey) {
+  const auto ownKeysOnly = [&] { return std::make_shared<const KeyRing>(buildKeyRing(userKey, storedPrivateKey, {})); };
+  if (!storedSync) return {ownKeysOnly(), {}};
+  simdjson::dom::parser parser;
+  std::optional<WireObject> answer;
   try {
-    profile = readSyncProfile(*storedSync);
+    answer.emplace(parseWireDocument(parser, *storedSync));
   } catch (const std::invalid_argument&) {
-    return buildKeyRing(userKey, storedPrivateKey, {});
+    auto ring = ownKeysOnly();
+    VaultData vault = decryptVault(*storedSync, *ring);  // tells the diagnostics why it is empty
+    return {std::move(ring), std::move(vault)};
   }
-  return buildKeyRing(userKey, profile.privateKey ? profile.privateKey : storedPrivateKey, profile.organizationKeys);
+  if (!answer->isObject()) return {ownKeysOnly(), {}};
+  const SyncProfile profile = readSyncProfile(*answer);
+  auto ring = std::make_shared<const KeyRing>(
+      buildKeyRing(userKey, profile.privateKey ? profile.privateKey : storedPrivateKey, profile.organizationKeys));
+  VaultData vault = decryptVault(*answer, *ring);
+  return {std::move(ring), std::move(vault)};
 }
 
 }  // namespace
 
 // Key ring, decrypted vault and what the listeners add (the generator history) in one step.
 void AppStore::openVault(const AccountRecord& account, const SymmetricKey& userKey, UnlockMethod method) {
-  auto ring = std::make_shared<const KeyRing>(
-      ringFromStored(userKey, services_.local.loadSync(account.userId), account.encPrivateKey));
-  auto vault = decryptStoredVault(account, *ring);
+  StoredVault stored = decryptStored(userKey, services_.local.loadSync(account.userId), account.encPrivateKey);
+  auto ring = std::move(stored.ring);
+  auto vault = indexOf(std::move(stored.vault), account.serverUrl);
   std::vector<std::function<void(AppState&)>> additions;
   for (StoreLifecycleListener* listener : listeners_) {
     if (auto addition = listener->vaultOpening(account, userKey, method)) additions.push_back(std::move(addition));
@@ -289,6 +310,8 @@ void AppStore::openVault(const AccountRecord& account, const SymmetricKey& userK
            for (const auto& addition : additions) addition(state);
            opened = true;
          });
+  // The stored answer, its parse and the decryption's scratch space are freed by now.
+  returnFreedMemorySoon();
   if (!opened) return;
   for (StoreLifecycleListener* listener : listeners_) listener->vaultOpened(account, userKey, method);
 }
@@ -368,6 +391,7 @@ void AppStore::lock() {
     });
   }
   for (StoreLifecycleListener* listener : listeners_) listener->vaultLocked();
+  returnFreedMemorySoon();
 }
 
 // Only an open vault times out: the window's timer and the core's may both fire, and a second

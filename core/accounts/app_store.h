@@ -108,8 +108,9 @@ class AppStore {
   void applyAcceptedChange(const std::string& userId, const AcceptedChange& change);
   // What a sync records while it runs; see ChangeJournal.
   ChangeJournal& changeJournal() { return journal_; }
-  // The sync's answer, with the changes its recording kept laid over it.
-  void replaceStoredSync(const std::string& userId, std::string_view answer);
+  // The sync's answer, with the changes its recording kept laid over it. False, and nothing
+  // written, when that is the stored answer already.
+  bool replaceStoredSync(const std::string& userId, std::string_view answer);
   // Puts a new key ring and vault (with the recorded changes laid over it) in place of `current`;
   // nothing when the vault was locked or reopened meanwhile.
   void replaceOpenVault(const std::string& userId, const std::shared_ptr<const KeyRing>& current,
@@ -125,8 +126,8 @@ class AppStore {
  private:
   std::shared_ptr<const VaultIndex> indexOf(VaultData vault, const std::string& serverUrl,
                                             const VaultIndex* previous = nullptr) const;
-  std::shared_ptr<const VaultIndex> decryptStoredVault(const AccountRecord& account, const KeyRing& ring);
   void lockedState(AppState& state) const;
+  void returnFreedMemorySoon();
   bool atAccountLimit() const;
   void removeAccount(const std::string& userId);
   void registerTokenHooks();

@@ -251,7 +251,11 @@ TEST_F(AppStoreTest, ChangesLandInTheAccountTheyWereMadeFor) {
     return Json::parse(app.core().local().loadSync(userId).value()).contains("marked");
   };
 
-  // Every sync builds a new key ring; a change answered afterwards still belongs in this vault.
+  // A sync whose answer differs from the stored one builds a new key ring; a change answered
+  // afterwards still belongs in this vault.
+  std::string stored = app.core().local().loadSync(first).value();
+  markStored(stored);
+  app.core().local().saveSync(first, stored);
   const auto ringBefore = app.state().ring;
   app.core().sync().sync(true);
   ASSERT_NE(app.state().ring, ringBefore);

@@ -18,18 +18,24 @@ std::optional<std::string> hexColour(std::optional<std::string> text) {
   return valid ? text : std::nullopt;
 }
 
+constexpr const char* UNUSABLE = "The server's sync answer is not usable";
+
 }  // namespace
 
-SyncProfile readSyncProfile(std::string_view syncJson) {
-  constexpr const char* UNUSABLE = "The server's sync answer is not usable";
-  simdjson::dom::parser parser;
-  std::optional<WireObject> parsed;
+WireObject parseSyncAnswer(simdjson::dom::parser& parser, std::string_view syncJson) {
   try {
-    parsed.emplace(parseWireDocument(parser, syncJson));
+    return WireObject(parseWireDocument(parser, syncJson));
   } catch (const std::invalid_argument&) {
     throw std::invalid_argument(UNUSABLE);
   }
-  const WireObject& answer = *parsed;
+}
+
+SyncProfile readSyncProfile(std::string_view syncJson) {
+  simdjson::dom::parser parser;
+  return readSyncProfile(parseSyncAnswer(parser, syncJson));
+}
+
+SyncProfile readSyncProfile(const WireObject& answer) {
   if (!answer.isObject()) throw std::invalid_argument(UNUSABLE);
 
   SyncProfile profile;

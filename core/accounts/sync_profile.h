@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "api/wire_json.h"
 #include "crypto/key_ring.h"
 
 namespace zandrel {
@@ -23,5 +24,10 @@ struct SyncProfile {
 // Throws std::invalid_argument when the text is not a JSON object: such an answer is refused
 // before anything is stored. A missing or odd profile reads as an empty one.
 SyncProfile readSyncProfile(std::string_view syncJson);
+// Parses a sync answer for the readers below and decryptVault; throws as readSyncProfile does when it
+// is not JSON at all. The answer must outlive what `parser` gives.
+WireObject parseSyncAnswer(simdjson::dom::parser& parser, std::string_view syncJson);
+// The same from an answer already parsed; throws when it is not an object.
+SyncProfile readSyncProfile(const WireObject& answer);
 
 }  // namespace zandrel

@@ -7,6 +7,7 @@
 #include "accounts/sync_profile.h"
 #include "api/sync.h"
 #include "generators/generator_history.h"
+#include "platform/freed_memory.h"
 #include "vault/vault_decryption.h"
 
 namespace zandrel {
@@ -89,11 +90,14 @@ void VaultSync::fetchAndApply(bool silent) {
     // Before the request leaves: a change the server accepts after writing the answer is then kept.
     const ChangeJournal::Recording recording(store_.changeJournal(), account->userId);
     std::string answer = api::fetchSync(store_.api());
-    SyncProfile profile = readSyncProfile(answer);  // refuses an unusable answer before storing it
+    // Parsed once, for the profile and for the vault; an unusable answer is refused before it is stored.
+    simdjson::dom::parser parser;
+    const WireObject parsed = parseSyncAnswer(parser, answer);
+    SyncProfile profile = readSyncProfile(parsed);
 
     auto current = store_.activeAccount();
     if (current && current->userId == account->userId) {
-      store_.replaceStoredSync(account->userId, answer);
+      const bool answerChanged = store_.replaceStoredSync(account->userId, answer);
       auto now = isoTime(store_.clock().nowMs());
       store_.updateAccount([&](AccountRecord& record) {
         record.lastSync = now;
@@ -102,7 +106,7 @@ void VaultSync::fetchAndApply(bool silent) {
         if (profile.privateKey) record.encPrivateKey = profile.privateKey;
         record.avatarColor = profile.avatarColor;
       });
-      refreshUnlockedVault(*account, answer, profile);
+      refreshUnlockedVault(*account, parsed, profile, answerChanged);
     }
     if (!silent) store_.toast("Vault synced");
   } catch (const std::exception& error) {
@@ -111,17 +115,21 @@ void VaultSync::fetchAndApply(bool silent) {
     throw;
   }
   store_.commit({field::Syncing}, [](AppState& state) { state.syncing = false; });
+  // What the answer's text and parse used is freed by now, also when it brought nothing new.
+  returnFreedMemory();
 }
 
 // While unlocked, a sync also brings the keys and the decrypted vault up to date; a vault locked
-// while the sync ran stays locked.
-void VaultSync::refreshUnlockedVault(const AccountRecord& account, std::string_view answer,
-                                     const SyncProfile& profile) {
+// while the sync ran stays locked. The open vault was decrypted from the stored answer, and every
+// change since was laid over both: an answer equal to the stored one brings nothing to decrypt.
+void VaultSync::refreshUnlockedVault(const AccountRecord& account, const WireObject& answer, const SyncProfile& profile,
+                                     bool answerChanged) {
   auto ring = store_.snapshot().ring;
   if (!ring) return;
   if (profile.key && *profile.key != account.protectedUserKey) {
     store_.updateAccount([&](AccountRecord& record) { record.protectedUserKey = *profile.key; });
   }
+  if (!answerChanged) return;
   auto nextRing =
       std::make_shared<const KeyRing>(buildKeyRing(ring->userKey, profile.privateKey, profile.organizationKeys));
   store_.replaceOpenVault(account.userId, ring, nextRing, decryptVault(answer, *nextRing));

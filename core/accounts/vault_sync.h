@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "accounts/app_store.h"
+#include "api/wire_json.h"
 
 namespace zandrel {
 
@@ -40,7 +41,8 @@ class VaultSync final : public StoreLifecycleListener {
   std::shared_ptr<Run> startNextRun();
   void execute(const std::shared_ptr<Run>& run, bool silent);
   void fetchAndApply(bool silent);
-  void refreshUnlockedVault(const AccountRecord& account, std::string_view answer, const SyncProfile& profile);
+  void refreshUnlockedVault(const AccountRecord& account, const WireObject& answer, const SyncProfile& profile,
+                            bool answerChanged);
 
   AppStore& store_;
   std::mutex runsMutex_;

@@ -168,6 +168,42 @@ TEST(VaultSyncRefusals, AnUnusableAnswerLeavesTheVaultAsItWas) {
   }
 }
 
+// A background sync of a vault that did not change costs no decryption and no redraw: the open
+// vault, its revision and the stored answer stay as they are. An answer that differs only in its
+// bytes is stored and decrypted, with a new key ring, but keeps the revision the screens drew.
+TEST(VaultSyncUnchanged, AnAnswerThatBringsNothingNewKeepsTheOpenVault) {
+  test::DevServer server;
+  CurlHttpClient curl;
+  test::AppInstallation app{curl, server.baseUrl()};
+  app.registerAccount("unchanged@example.test");
+  app.signIn("unchanged@example.test");
+  app.core().vaultActions().saveCipher(namedLogin("Kept"), {});
+  app.core().sync().sync(true);
+  const std::string userId = app.state().account->userId;
+  std::vector<std::string> vaultCommits;
+  const int observer = app.store().subscribe([&](const AppStore::FieldList& fields) {
+    if (std::find(fields.begin(), fields.end(), field::Vault) != fields.end()) vaultCommits.emplace_back("vault");
+  });
+
+  const AppState before = app.state();
+  const std::string storedBefore = app.core().local().loadSync(userId).value();
+  app.core().sync().sync(true);
+  EXPECT_EQ(app.state().vault, before.vault);
+  EXPECT_EQ(app.state().ring, before.ring);
+  EXPECT_EQ(app.state().vaultRevision, before.vaultRevision);
+  EXPECT_EQ(app.core().local().loadSync(userId).value(), storedBefore);
+
+  EXPECT_TRUE(vaultCommits.empty());
+
+  app.core().local().saveSync(userId, Json::parse(storedBefore).dump(2));
+  app.core().sync().sync(true);
+  EXPECT_EQ(app.core().local().loadSync(userId).value(), storedBefore);
+  EXPECT_NE(app.state().ring, before.ring);
+  EXPECT_EQ(app.state().vault->vault(), before.vault->vault());
+  EXPECT_EQ(app.state().vaultRevision, before.vaultRevision);
+  app.store().unsubscribe(observer);
+}
+
 // A server cannot read an item, but it can move its encrypted values between fields: here the
 // password lands in the website field. Its icon must not carry the password out.
 TEST(VaultSyncRefusals, AnIconAddressCarriesNoOtherTextOfTheItem) {

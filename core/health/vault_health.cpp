@@ -11,16 +11,22 @@ VaultHealth::VaultHealth(const ExposedPasswordCheck& lookup)
     : lookup_(lookup),
       reports_(computeHealthReports(std::make_shared<const VaultIndex>(std::make_shared<const VaultData>()))) {}
 
+// Only the store's vault commits call this, one after another. Until the reports are first asked
+// for they wait, so an unlock never pays for them. Once asked for, they follow each change, which
+// costs about one comparison per unchanged item and keeps no earlier vault alive.
 void VaultHealth::vaultChanged(std::shared_ptr<const VaultIndex> vault) {
-  // Only the store's vault commits call this, one after another; the lock guards the readers.
-  const auto previous = reports();
-  auto next = computeHealthReports(std::move(vault), previous.get());
   std::lock_guard lock(mutex_);
-  reports_ = std::move(next);
+  if (reports_->vault->vault().ciphers.empty()) {
+    waiting_ = std::move(vault);
+    return;
+  }
+  waiting_.reset();
+  reports_ = computeHealthReports(std::move(vault), reports_.get());
 }
 
 std::shared_ptr<const HealthReports> VaultHealth::reports() const {
   std::lock_guard lock(mutex_);
+  if (waiting_) reports_ = computeHealthReports(std::exchange(waiting_, nullptr), reports_.get());
   return reports_;
 }
 

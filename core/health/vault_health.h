@@ -1,7 +1,8 @@
 #pragma once
-// The vault health state the screen reads: the weak, reused and unsecured reports, recomputed
-// each time the open vault is replaced, and the results of the last exposed-password check of the
-// vault, which exist only from a finished check until they are forgotten.
+// The vault health state the screen reads: the weak, reused and unsecured reports, worked out for
+// the open vault when first read and then kept up with each replacement of it, and the results of
+// the last exposed-password check of the vault, which exist only from a finished check until they
+// are forgotten.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -50,7 +51,9 @@ class VaultHealth {
 
   const ExposedPasswordCheck& lookup_;
   mutable std::mutex mutex_;
-  std::shared_ptr<const HealthReports> reports_;
+  mutable std::shared_ptr<const HealthReports> reports_;
+  // The vault published last, while its reports are not yet worked out.
+  mutable std::shared_ptr<const VaultIndex> waiting_;
   std::optional<ExposedResults> exposed_;
   std::uint64_t forgotten_ = 0;  // how often the results were forgotten; guarded by mutex_
   std::atomic<bool> checking_{false};

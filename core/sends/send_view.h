@@ -13,6 +13,8 @@ enum class SendType : int { Text = 0, File = 1 };
 struct SendTextView {
   std::string text;
   bool hidden = false;
+
+  bool operator==(const SendTextView&) const = default;
 };
 
 struct SendFileView {
@@ -20,6 +22,8 @@ struct SendFileView {
   std::string fileName;
   std::string size;
   std::string sizeName;
+
+  bool operator==(const SendFileView&) const = default;
 };
 
 struct SendView {
@@ -39,6 +43,8 @@ struct SendView {
   std::optional<std::string> expirationDate;
   std::string deletionDate;
   bool hasPassword = false;
+
+  bool operator==(const SendView&) const = default;
 };
 
 nlohmann::ordered_json toJson(const SendView& send);

@@ -19,7 +19,23 @@ nlohmann::ordered_json listJson(const List& list) {
   return json;
 }
 
+bool sameItemApartFromDownloadLinks(const CipherView& a, const CipherView& b) {
+  if (a.attachments.size() != b.attachments.size()) return false;
+  if (a.attachments.empty()) return a == b;
+  CipherView linked = b;
+  for (std::size_t index = 0; index < a.attachments.size(); ++index)
+    linked.attachments[index].url = a.attachments[index].url;
+  return a == linked;
+}
+
 }  // namespace
+
+bool sameApartFromDownloadLinks(const VaultData& a, const VaultData& b) {
+  return a.folders == b.folders && a.collections == b.collections && a.organizations == b.organizations &&
+         a.sends == b.sends &&
+         std::equal(a.ciphers.begin(), a.ciphers.end(), b.ciphers.begin(), b.ciphers.end(),
+                    sameItemApartFromDownloadLinks);
+}
 
 const CipherView* VaultData::findCipher(std::string_view id) const { return findById(ciphers, id); }
 const FolderView* VaultData::findFolder(std::string_view id) const { return findById(folders, id); }

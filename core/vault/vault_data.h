@@ -16,6 +16,8 @@ struct FolderView {
   std::string id;
   std::string name;
   std::string revisionDate;
+
+  bool operator==(const FolderView&) const = default;
 };
 
 struct CollectionView {
@@ -25,6 +27,8 @@ struct CollectionView {
   bool readOnly = false;
   bool hidePasswords = false;
   bool manage = false;
+
+  bool operator==(const CollectionView&) const = default;
 };
 
 struct OrganizationView {
@@ -32,6 +36,8 @@ struct OrganizationView {
   std::string name;
   bool enabled = false;
   OrganizationUserType type = OrganizationUserType::User;
+
+  bool operator==(const OrganizationView&) const = default;
 };
 
 struct VaultData {
@@ -45,7 +51,13 @@ struct VaultData {
   const FolderView* findFolder(std::string_view id) const;
   const CollectionView* findCollection(std::string_view id) const;
   const OrganizationView* findOrganization(std::string_view id) const;
+
+  bool operator==(const VaultData&) const = default;
 };
+
+// Equal but for the attachments' download links, which a server signs afresh for every answer and
+// no screen shows (a download asks for a link of its own): the screens would draw the same.
+bool sameApartFromDownloadLinks(const VaultData& a, const VaultData& b);
 
 nlohmann::ordered_json toJson(const FolderView& folder);
 nlohmann::ordered_json toJson(const CollectionView& collection);

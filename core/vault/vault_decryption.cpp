@@ -76,7 +76,10 @@ VaultData decryptVault(std::string_view syncJson, const KeyRing& ring) {
     writeDiagnostic("Failed to read sync response", "", simdjson::error_message(error));
     return {};
   }
-  const WireObject sync(root);
+  return decryptVault(WireObject(root), ring);
+}
+
+VaultData decryptVault(const WireObject& sync, const KeyRing& ring) {
   const std::string locale = userCollationLocale();
   const NameCollator collator(locale);
   VaultData vault;

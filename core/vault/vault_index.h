@@ -83,6 +83,7 @@ class VaultIndex {
                       const VaultIndex* previous = nullptr);
 
   const VaultData& vault() const { return *vault_; }
+  const std::string& serverUrl() const { return serverUrl_; }
 
   // Positions in vault().ciphers of the listed items, in list order (by name).
   std::vector<std::size_t> matching(const VaultQuery& query) const;

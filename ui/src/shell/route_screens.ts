@@ -1,6 +1,6 @@
 // The screens of the route table that are fetched on first use. Each is fetched once; the outlet
 // draws it as soon as it is there, and a failed fetch is tried again at the next visit. A screen's
-// likely next screens are fetched after it has been drawn.
+// likely next screens are fetched after it has been drawn, also for the screens of the first chunk.
 import { signal } from '@preact/signals';
 
 import type { Screen } from '../navigation/screen';
@@ -8,10 +8,18 @@ import { type Route, routes } from './route_table';
 
 const loaded = signal<ReadonlyMap<Route, Screen>>(new Map());
 const loading = new Map<Route, Promise<void>>();
+const firstChunkDrawn = new Set<Route>();
 
 export function loadScreen(route: Route): Promise<void> {
   const load = route.load;
-  if (!load || loaded.peek().has(route)) return Promise.resolve();
+  if (!load) {
+    if (!firstChunkDrawn.has(route)) {
+      firstChunkDrawn.add(route);
+      setTimeout(() => preloadAfter(route), 0);
+    }
+    return Promise.resolve();
+  }
+  if (loaded.peek().has(route)) return Promise.resolve();
   let pending = loading.get(route);
   if (!pending) {
     pending = load().then(

@@ -46,7 +46,8 @@ export const routes: readonly Route[] = [
   { group: 'loggedOut', pattern: '/login', screen: LoginScreen },
   { group: 'loggedOut', pattern: '/register', screen: RegisterScreen },
   { group: 'loggedOut', pattern: '/hint', screen: HintScreen },
-  { group: 'locked', pattern: '*', screen: LockScreen },
+  // The vault screen is fetched while the password is typed, so the unlock does not wait for it.
+  { group: 'locked', pattern: '*', screen: LockScreen, preloads: ['/vault'] },
   {
     group: 'unlocked',
     pattern: '/vault',

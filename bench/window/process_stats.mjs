@@ -1,0 +1,36 @@
+// The app's processes as /proc shows them, for the window benchmarks.
+import { readdir, readFile } from 'node:fs/promises';
+
+// The fields after the command name, which may itself hold spaces and parentheses.
+export async function statFields(pid) {
+  const text = await readFile(`/proc/${pid}/stat`, 'utf8');
+  return text.slice(text.lastIndexOf(')') + 2).split(' ');
+}
+
+// Every process below `root` (the driver, which starts the app), the driver itself left out.
+export async function appProcesses(root) {
+  const parents = new Map();
+  for (const entry of await readdir('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      parents.set(Number(entry), Number((await statFields(entry))[1]));
+    } catch {
+      // gone meanwhile
+    }
+  }
+  const found = [];
+  const todo = [root];
+  while (todo.length > 0) {
+    const parent = todo.pop();
+    for (const [pid, ppid] of parents) {
+      if (ppid !== parent) continue;
+      found.push(pid);
+      todo.push(pid);
+    }
+  }
+  return found;
+}
+
+export async function processName(pid) {
+  return (await readFile(`/proc/${pid}/comm`, 'utf8')).trim();
+}
