@@ -44,6 +44,7 @@ declare module './commands' {
     // "Please enter a valid email address." for a typed address without the shape of one.
     email_problem: { args: { email: string }; result: string | null };
     send_email_login_code: { args: { email: string; password: string }; result: unknown };
+    forget_login: { args: NoArgs; result: unknown };
     register_account: {
       args: { email: string; name: string; password: string; hint: string; kdf: KdfChoice };
       result: unknown;
