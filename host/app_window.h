@@ -45,6 +45,9 @@ class AppWindow {
   void show();
   // Brings the window to the front, as for a second start of the application.
   void present();
+  // Ends the page's web process, with everything its JavaScript heap held, and loads the page
+  // into a new one.
+  void replacePageProcess();
 
  private:
   WebKitWebView* createView(bool controlledByAutomation);

@@ -3,7 +3,10 @@
 // command table and runs the window until it is closed.
 #include <gtk/gtk.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <span>
@@ -15,6 +18,7 @@
 #include "bridge/command_table.h"
 #include "bridge/host_events.h"
 #include "commands/host_commands.h"
+#include "fresh_page_at_lock.h"
 #include "icon_origins.h"
 #include "options.h"
 #include "platform/curl_http_client.h"
@@ -36,6 +40,24 @@ namespace {
 
 // Threads mostly wait (network, dialogs), so there are more of them than cores.
 constexpr unsigned kWorkerThreads = 8;
+
+// The web view copies every bridge message and answer in this process too, with an allocator of
+// its own that never clears what it frees. Told by this variable, it takes the C library's heap
+// instead, whose freed blocks this program wipes (platform/wiping_heap.cpp). It is read while the
+// libraries load, before main, so the program starts itself once more with it set. The page's
+// processes, started later, keep their fast allocator: the variable is gone by then.
+constexpr const char* kWebKitSystemHeap = "Malloc";
+
+void moveWebKitToTheWipedHeap(char** argv) {
+  if (std::getenv(kWebKitSystemHeap) != nullptr) {
+    unsetenv(kWebKitSystemHeap);
+    return;
+  }
+  setenv(kWebKitSystemHeap, "1", 1);
+  execv("/proc/self/exe", argv);
+  std::perror("zandrel: could not restart with the wiped heap");
+  unsetenv(kWebKitSystemHeap);
+}
 
 int runWindow(const zandrel::host::HostOptions& options, const std::filesystem::path& dataDir,
               zandrel::host::SingleInstance& instance, char** argv) {
@@ -76,6 +98,10 @@ int runWindow(const zandrel::host::HostOptions& options, const std::filesystem::
 #ifdef ZANDREL_AUTOMATION
   if (options.automation) registerAutomationCommands(commands, automationFileDialogs);
 #endif
+  FreshPageAtLock freshPage(core.store(), [&window] {
+    markPageReplaced();
+    window.replacePageProcess();
+  });
   SessionLockMonitor sessionLock([&workers, &core] {
     workers.submit([&core] {
       try {
@@ -137,6 +163,7 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  moveWebKitToTheWipedHeap(argv);
   g_set_prgname("zandrel");
   g_set_application_name("Zandrel");
   if (!gtk_init_check(nullptr, nullptr)) {

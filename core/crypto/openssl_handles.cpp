@@ -1,7 +1,7 @@
 #include "crypto/openssl_handles.h"
 
-#include <array>
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <stdexcept>
 #include <string>

@@ -8,6 +8,8 @@ import { fileURLToPath } from 'node:url';
 
 import { Builder } from 'selenium-webdriver';
 
+import { rememberDriverPid } from './app_processes.js';
+
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const artifactsDir = process.env.E2E_ARTIFACTS ?? path.resolve(here, '../../artifacts/e2e');
 
@@ -51,6 +53,7 @@ export async function startApp(extraArgs = []) {
       'webkitgtk:browserOptions': { binary, args: ['--automation', ...extraArgs] },
     })
     .build();
+  rememberDriverPid(driver, driverProcess.pid);
   return {
     driver,
     // The app and its web processes are the driver's descendants.

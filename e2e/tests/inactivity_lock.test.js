@@ -7,6 +7,7 @@ import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 
 import {
+  expectNewPage,
   logIn,
   registerAccount,
   unlock,
@@ -49,17 +50,16 @@ describe('the inactivity lock', { timeout: 240000 }, () => {
   it('locks the vault once the timeout has passed without input', async () => {
     // The settings screen is not built yet; its store command is.
     await setVaultTimeout(driver(), 1, 'lock');
-    await skipPageClockAhead(driver(), 61000);
+    // The lock replaces the page's process: nothing is asked of the page until the new one runs.
+    await expectNewPage(driver(), () => skipPageClockAhead(driver(), 61000));
     await waitForLockScreen(driver());
-    // A reload gives the page its own clock back before the next test.
-    await driver().navigate().refresh();
     await unlock(driver(), 'Master password', ACCOUNT.password);
     await waitForVault(driver());
   });
 
   it('logs the account out instead when the timeout action says so', async () => {
     await setVaultTimeout(driver(), 1, 'logout');
-    await skipPageClockAhead(driver(), 61000);
+    await expectNewPage(driver(), () => skipPageClockAhead(driver(), 61000));
     await waitForTitle(driver(), 'Log in to Zandrel');
   });
 });

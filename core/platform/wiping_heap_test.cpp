@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <new>
 #include <string>
@@ -73,6 +74,30 @@ TEST(WipingDelete, EveryFormOfDeleteWipesTheWholeBlock) {
     const FreedBlock block = blockOf(aligned);
     delete aligned;
     EXPECT_EQ(nonZeroBytesAfterHeader(block), 0u) << "aligned delete";
+  }
+}
+
+TEST(WipingFree, FreeAndAMovingReallocWipeTheBlockLeft) {
+  {
+    auto* block = static_cast<char*>(std::malloc(500));
+    std::fill_n(block, 500, 'S');
+    const FreedBlock freed = blockOf(block);
+    std::free(block);
+    EXPECT_EQ(nonZeroBytesAfterHeader(freed), 0u) << "free";
+  }
+  {
+    auto* block = static_cast<char*>(std::malloc(64));
+    std::fill_n(block, 64, 'S');
+    const FreedBlock old = blockOf(block);
+    // Something in between keeps the block from growing where it is.
+    void* neighbour = std::malloc(64);
+    auto* grown = static_cast<char*>(std::realloc(block, 4000));
+    ASSERT_NE(grown, nullptr);
+    ASSERT_NE(static_cast<const void*>(grown), old.address);
+    EXPECT_EQ(std::count(grown, grown + 64, 'S'), 64) << "the contents moved along";
+    EXPECT_EQ(nonZeroBytesAfterHeader(old), 0u) << "the block realloc left";
+    std::free(grown);
+    std::free(neighbour);
   }
 }
 
