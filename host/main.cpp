@@ -33,6 +33,7 @@
 #include "services/gtk_clipboard.h"
 #include "services/gtk_file_dialogs.h"
 #include "services/session_lock_monitor.h"
+#include "services/wl_clipboard.h"
 #include "single_instance.h"
 #include "worker_pool.h"
 
@@ -68,7 +69,9 @@ int runWindow(const zandrel::host::HostOptions& options, const std::filesystem::
   AssetCatalog assets;
   PagePolicy pagePolicy;
   DesktopUrlOpener urlOpener;
-  GtkClipboardService clipboard;
+  // Under Wayland a window may not touch the clipboard unfocused, which the clear-after delay needs.
+  std::unique_ptr<zandrel::Clipboard> clipboard = WlClipboardService::ifAvailable();
+  if (!clipboard) clipboard = std::make_unique<GtkClipboardService>();
 
   AppWindow window({commands, events, urlOpener, assets, pagePolicy}, instance.application(), options.automation);
   // The web view starts its processes and loads the page while the core opens its storage and
@@ -87,7 +90,7 @@ int runWindow(const zandrel::host::HostOptions& options, const std::filesystem::
   zandrel::FallbackSecretStore secrets(std::make_unique<zandrel::LibsecretSecretStore>());
   zandrel::SystemClock clock;
   zandrel::AppCore core({dataDir, options.serverUrl, options.pwnedUrl, options.caFile},
-                        {http, secrets, clipboard, clock});
+                        {http, secrets, *clipboard, clock});
   http.setCaFileLookup([&core](std::string_view url) { return core.api().caFileFor(url); });
   // The page asks for its first asset from inside the main loop, so after this.
   pagePolicy.setIconOrigins([&core] { return iconOrigins(core); });

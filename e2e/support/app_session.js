@@ -8,7 +8,7 @@ import { fileURLToPath } from 'node:url';
 
 import { Builder } from 'selenium-webdriver';
 
-import { rememberDriverPid } from './app_processes.js';
+import { descendantsOf, rememberDriverPid } from './app_processes.js';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const artifactsDir = process.env.E2E_ARTIFACTS ?? path.resolve(here, '../../artifacts/e2e');
@@ -58,11 +58,20 @@ export async function startApp(extraArgs = []) {
     driver,
     // The app and its web processes are the driver's descendants.
     driverPid: driverProcess.pid,
+    // A session WebDriver has already ended leaves the window running without it; it goes too.
     async stop() {
+      const started = descendantsOf(driverProcess.pid);
       try {
         await driver.quit();
       } finally {
         driverProcess.kill('SIGTERM');
+        for (const { pid } of started) {
+          try {
+            process.kill(pid, 'SIGTERM');
+          } catch {
+            // ended with the session
+          }
+        }
       }
     },
   };
