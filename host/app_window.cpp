@@ -26,11 +26,8 @@ void keepZoomAtOne(WebKitWebView* view, GParamSpec* /*property*/, gpointer /*unu
   if (webkit_web_view_get_zoom_level(view) != 1.0) webkit_web_view_set_zoom_level(view, 1.0);
 }
 
-// Also how a page process ended on purpose (replacePageProcess) is followed by a new one.
-gboolean reloadAfterEnd(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer /*unused*/) {
-  if (reason != WEBKIT_WEB_PROCESS_TERMINATED_BY_API) {
-    g_warning("The page's process ended (reason %d); reloading", static_cast<int>(reason));
-  }
+gboolean reloadAfterCrash(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer /*unused*/) {
+  g_warning("The page's process ended (reason %d); reloading", static_cast<int>(reason));
   webkit_web_view_load_uri(view, std::string(kAppPageUrl).c_str());
   return TRUE;
 }
@@ -42,7 +39,7 @@ void closeWindow(WebKitWebView* /*view*/, gpointer window) { gtk_widget_destroy(
 // it does when it gets round to it (or drops the context after some idle seconds). A lock collects
 // now, so that what is freed is wiped with the rest of the heap. Only the collection for debugging
 // is immediate, and it is no public interface: where it is missing, the public hint has to do.
-void collectBridgeGarbage(WebKitWebView* view) {
+void collectGarbageOf(WebKitWebView* view) {
   G_GNUC_BEGIN_IGNORE_DEPRECATIONS
   JSGlobalContextRef context = webkit_web_view_get_javascript_global_context(view);
   G_GNUC_END_IGNORE_DEPRECATIONS
@@ -134,10 +131,8 @@ void AppWindow::show() {
 
 void AppWindow::present() { gtk_window_present(window_); }
 
-void AppWindow::replacePageProcess() {
-  if (view_ == nullptr) return;
-  webkit_web_view_terminate_web_process(view_);
-  collectBridgeGarbage(view_);
+void AppWindow::collectBridgeGarbage() {
+  if (view_ != nullptr) collectGarbageOf(view_);
 }
 
 WebKitWebView* AppWindow::createView(bool controlledByAutomation) {
@@ -149,7 +144,7 @@ WebKitWebView* AppWindow::createView(bool controlledByAutomation) {
   g_object_add_weak_pointer(G_OBJECT(view_), reinterpret_cast<gpointer*>(&view_));
   installNavigationPolicy(view, parts_.urlOpener);
   g_signal_connect(view, "notify::zoom-level", G_CALLBACK(keepZoomAtOne), nullptr);
-  g_signal_connect(view, "web-process-terminated", G_CALLBACK(reloadAfterEnd), nullptr);
+  g_signal_connect(view, "web-process-terminated", G_CALLBACK(reloadAfterCrash), nullptr);
   g_signal_connect(view, "close", G_CALLBACK(closeWindow), window_);
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view));
   gtk_widget_show(GTK_WIDGET(view));

@@ -2,9 +2,8 @@
 // What an attacker with a memory dump of a locked Zandrel would find: signs in to the demo vault
 // (after one mistyped password), opens a few items, shows one password, locks with Ctrl+L, then
 // scans the memory of the window and every process it started for the master password, the
-// mistyped one, the user key and decrypted item values. Prints the scanner's report, and how long
-// the lock took from the key press to the new page's lock screen (as the driver sees it).
-// e2e/tests/secrets_after_lock.test.js asserts the same flow finds nothing.
+// mistyped one, the user key and decrypted item values. Prints the scanner's report.
+// e2e/tests/secrets_after_lock.test.js asserts the same flow finds nothing outside the page.
 //
 //   ZANDREL_BINARY=build/host/zandrel ZANDREL_SEEDER=build/tools/demo_seed/zandrel-demo-seed \
 //   scripts/desktop_session.sh node bench/security/secrets_after_lock.mjs
@@ -41,9 +40,7 @@ try {
   await openItem(driver, 'Server Admin');
   await (await driver.findElement({ css: '[aria-label="Show"]' })).click();
   await openItem(driver, 'Wi-Fi');
-  const pressed = performance.now();
   await lockWithShortcut(driver);
-  console.log(`lock screen drawn by the new page process ${(performance.now() - pressed).toFixed(0)} ms after Ctrl+L`);
 
   const report = scanAppMemory(driver, demoVaultSecrets(app.manifest, MISTYPED));
   console.log(JSON.stringify(report, null, 2));

@@ -1,6 +1,5 @@
 // The app's processes as the system sees them: the window and the web processes WebKit starts
-// for it are descendants of the driver this test started. Read through /proc, so it works while
-// the page itself is being replaced and no WebDriver command could be answered.
+// for it are descendants of the driver this test started. Read through /proc.
 import { readdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 
@@ -65,25 +64,6 @@ export function appProcesses(driver) {
   const root = driverPids.get(driver);
   if (root === undefined) throw new Error('this driver was not started by startApp');
   return descendantsOf(root);
-}
-
-export function pageProcessPids(driver) {
-  return appProcesses(driver)
-    .filter(({ name }) => name === 'WebKitWebProcess')
-    .map(({ pid }) => pid);
-}
-
-// Waits until the page's processes of `before` have ended and a new one runs. The window replaces
-// the page's process when the vault closes; a WebDriver command that is being answered by the old
-// process at that moment ends the whole session, so tests wait here first.
-export async function untilPageReplaced(driver, before, timeoutMs = 20000) {
-  const deadline = Date.now() + timeoutMs;
-  for (;;) {
-    const now = pageProcessPids(driver);
-    if (now.length > 0 && !now.some((pid) => before.includes(pid))) return;
-    if (Date.now() > deadline) throw new Error(`the page's process was not replaced (still ${now.join(', ')})`);
-    await new Promise((resolve) => setTimeout(resolve, 10));
-  }
 }
 
 // Whether the process has a file of that name mapped, such as a module it loaded.

@@ -3,8 +3,6 @@
 // with a screenshot instead of hanging it.
 import { By, Key, until } from 'selenium-webdriver';
 
-import { pageProcessPids, untilPageReplaced } from './app_processes.js';
-
 export const WAIT_MS = 20000;
 
 // XPath string literal for any text (texts here never hold both quote kinds).
@@ -74,27 +72,8 @@ export async function waitForLockScreen(driver) {
   await driver.wait(until.elementLocated(By.css('.lock-account-detail')), WAIT_MS, 'the lock screen names no account');
 }
 
-// Runs `action`, which closes the vault or logs out, and waits for the page the window then loads
-// into a new process (see untilPageReplaced).
-export async function expectNewPage(driver, action) {
-  const before = pageProcessPids(driver);
-  await action();
-  await untilPageReplaced(driver, before);
-}
-
-// The lock replaces the page's process, possibly while the keys are still going down and up, so
-// the driver may report that the page that took them is gone; the new page drawing the lock screen
-// is the check.
 export async function lockWithShortcut(driver) {
-  await expectNewPage(driver, () =>
-    driver
-      .actions()
-      .keyDown(Key.CONTROL)
-      .sendKeys('l')
-      .keyUp(Key.CONTROL)
-      .perform()
-      .catch(() => {}),
-  );
+  await driver.actions().keyDown(Key.CONTROL).sendKeys('l').keyUp(Key.CONTROL).perform();
   await waitForLockScreen(driver);
 }
 

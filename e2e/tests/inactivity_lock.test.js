@@ -6,7 +6,14 @@ import { after, before, describe, test } from 'node:test';
 
 import assert from 'node:assert/strict';
 
-import { expectNewPage, logIn, registerAccount, unlock, waitForTitle, waitForVault } from '../support/auth_screens.js';
+import {
+  logIn,
+  registerAccount,
+  unlock,
+  waitForLockScreen,
+  waitForTitle,
+  waitForVault,
+} from '../support/auth_screens.js';
 import { invokeInPage, withScreenshot } from '../support/app_session.js';
 import { startAppWithServer } from '../support/app_with_server.js';
 
@@ -39,21 +46,20 @@ describe('the inactivity lock', { timeout: 240000 }, () => {
 
   after(() => session?.stop());
 
-  // A lock by itself replaces the page's process, and WebDriver ends its session when the page it
-  // drives goes away without one of its own key presses in flight. So the test sees the page
-  // replaced (which only a closing vault does), then starts the window again on the same data.
   it('locks the vault once the timeout has passed without input', async () => {
+    // The settings screen is not built yet; its store command is.
     await setVaultTimeout(driver(), 1, 'lock');
-    await expectNewPage(driver(), () => skipPageClockAhead(driver(), 61000));
-    await session.restart();
+    await skipPageClockAhead(driver(), 61000);
+    await waitForLockScreen(driver());
+    // A reload gives the page its own clock back before the next test.
+    await driver().navigate().refresh();
     await unlock(driver(), 'Master password', ACCOUNT.password);
     await waitForVault(driver());
   });
 
   it('logs the account out instead when the timeout action says so', async () => {
     await setVaultTimeout(driver(), 1, 'logout');
-    await expectNewPage(driver(), () => skipPageClockAhead(driver(), 61000));
-    await session.restart();
+    await skipPageClockAhead(driver(), 61000);
     await waitForTitle(driver(), 'Log in to Zandrel');
   });
 });

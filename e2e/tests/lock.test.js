@@ -7,7 +7,6 @@ import { after, before, describe, test } from 'node:test';
 import { By, until } from 'selenium-webdriver';
 
 import {
-  expectNewPage,
   lockWithShortcut,
   logIn,
   press,
@@ -66,7 +65,7 @@ describe('locking and unlocking', { timeout: 300000 }, () => {
     for (let attempt = 1; attempt <= 4; attempt += 1) {
       assert.equal(await refusedUnlock(driver(), 'PIN', '0000'), 'Invalid PIN', `attempt ${attempt}`);
     }
-    await expectNewPage(driver(), () => unlock(driver(), 'PIN', '0000'));
+    await unlock(driver(), 'PIN', '0000');
     await waitForToast(driver(), 'Too many invalid PIN attempts. Logging out.');
     await waitForTitle(driver(), 'Log in to Zandrel');
   });
@@ -74,7 +73,7 @@ describe('locking and unlocking', { timeout: 300000 }, () => {
   it('switches between two stored accounts on the lock screen', async () => {
     await logIn(driver(), FIRST.email, FIRST.password);
     await lockWithShortcut(driver());
-    await expectNewPage(driver(), () => press(driver(), '+ Add account'));
+    await press(driver(), '+ Add account');
     await waitForTitle(driver(), 'Add account');
     await logIn(driver(), SECOND.email, SECOND.password);
 

@@ -8,7 +8,6 @@ import { By, until } from 'selenium-webdriver';
 
 import {
   fieldError,
-  expectNewPage,
   lockWithShortcut,
   logIn,
   press,
@@ -51,7 +50,7 @@ describe('signing in', { timeout: 240000 }, () => {
 
   it("shows the server's message for a wrong master password and stays on the password step", async () => {
     await lockWithShortcut(driver());
-    await expectNewPage(driver(), () => press(driver(), 'Log out'));
+    await press(driver(), 'Log out');
     await waitForTitle(driver(), 'Log in to Zandrel');
 
     await submitMasterPassword(driver(), EMAIL, 'Not-The-Right-One-99');
@@ -89,7 +88,7 @@ describe('signing in', { timeout: 240000 }, () => {
   it('refuses key-derivation settings out of bounds and says where to change them', async () => {
     await session.server.control('reported-kdf', { email: EMAIL, answer: 'prelogin', kdf: 0, kdfIterations: 5000 });
     await lockWithShortcut(driver());
-    await expectNewPage(driver(), () => press(driver(), 'Log out'));
+    await press(driver(), 'Log out');
     await waitForTitle(driver(), 'Log in to Zandrel');
     await submitMasterPassword(driver(), EMAIL, PASSWORD);
     const refusal = By.xpath("//div[contains(@class, 'field-note-error')][contains(., '5,000')]");

@@ -28,8 +28,6 @@ struct HostServices {
 void registerBiometricCommands(CommandTable& table);
 void registerOpenerCommands(CommandTable& table, UrlOpener& opener);
 void registerShellCommands(CommandTable& table);
-// The window is loading the page into a new process; the next drawn screen is timed from now.
-void markPageReplaced();
 void registerStoreCommands(CommandTable& table, AppCore& core, HostEvents& events);
 void registerVaultListCommands(CommandTable& table, AppStore& store);
 void registerItemCommands(CommandTable& table, AppCore& core, UrlOpener& opener);
