@@ -7,9 +7,14 @@ set -euo pipefail
 build=${1:?usage: bench/run.sh <build dir>}
 bench="$build/bench/zandrel_bench"
 results=$(mktemp)
-trap 'rm -f "$results"' EXIT
+wiped_results=$(mktemp)
+trap 'rm -f "$results" "$wiped_results"' EXIT
 
 "$bench" --benchmark_out="$results" --benchmark_out_format=json
+# The vault's unlock and search paths again with every freed block wiped, as in the programs.
+wiped_filter='BM_DecryptVault|BM_BuildVaultIndex|searchBench|BM_SearchRowsAsJson|BM_DecryptText100'
+"$build/bench/zandrel_bench_wiped" --benchmark_filter="$wiped_filter" --benchmark_out="$wiped_results" \
+  --benchmark_out_format=json >/dev/null
 
 # Fastest of three wall-clock runs, in milliseconds.
 fastest_ms() {
@@ -34,11 +39,12 @@ argon2_floor() { echo -n benchpassword | argon2 benchsaltbenchsalt -id -t 3 -m 1
 pbkdf2_ms=$(fastest_ms pbkdf2_floor)
 argon2_ms=$(fastest_ms argon2_floor)
 
-python3 - "$results" "$pbkdf2_ms" "$argon2_ms" <<'PY'
+python3 - "$results" "$pbkdf2_ms" "$argon2_ms" "$wiped_results" <<'PY'
 import json, sys
 
 results, pbkdf2_floor, argon2_floor = sys.argv[1], float(sys.argv[2]), float(sys.argv[3])
 benchmarks = {b["name"]: b for b in json.load(open(results))["benchmarks"]}
+wiped = {b["name"]: b for b in json.load(open(sys.argv[4]))["benchmarks"]}
 
 def ms(name):
     b = benchmarks[name]
@@ -68,4 +74,10 @@ for label, name in [
     print(f"  {label:26} {ms(name):7.1f} ms   peak {b['peak_MB']:6.1f} MB = {b['peak_per_text']:.2f}x {text}{extra}")
 decrypt = benchmarks["BM_DecryptText100"]
 print(f"decryptText of 100 bytes: {decrypt['cpu_time']:.0f} {decrypt['time_unit']} CPU per call (target < 5 us)")
+print()
+print("Freed memory wiped, as in the programs (wall time, same unit):")
+for name, b in wiped.items():
+    if name in benchmarks:
+        plain = benchmarks[name]["real_time"]
+        print(f"  {name:55} plain {plain:10.2f}   wiped {b['real_time']:10.2f} {b['time_unit']}   ratio {b['real_time'] / plain:5.2f}")
 PY

@@ -24,6 +24,12 @@ for size in 16 24 32 48 64 128 256 512; do expected+=(share/icons/hicolor/${size
 if [[ -e $build/host/zandrel ]]; then expected+=(bin/zandrel share/man/man1/zandrel.1.gz); fi
 
 status=0
+# The module the window loads into its page's processes, where the window looks for it.
+if [[ -e $build/host/zandrel ]]; then
+  compgen -G "$prefix/lib*/zandrel/web-process/libzandrel-web-process.so" >/dev/null ||
+    compgen -G "$prefix/lib/*/zandrel/web-process/libzandrel-web-process.so" >/dev/null ||
+    { echo "missing: the page process module"; status=1; }
+fi
 for file in "${expected[@]}"; do
   [[ -s $prefix/$file ]] || { echo "missing: $file"; status=1; }
 done

@@ -1,6 +1,11 @@
 #include "app_window.h"
 
+#include <JavaScriptCore/JSBase.h>
+#include <dlfcn.h>
+
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "assets/asset_scheme.h"
 #include "navigation_policy.h"
@@ -29,6 +34,49 @@ gboolean reloadAfterCrash(WebKitWebView* view, WebKitWebProcessTerminationReason
 
 void closeWindow(WebKitWebView* /*view*/, gpointer window) { gtk_widget_destroy(GTK_WIDGET(window)); }
 
+// Every bridge message arrives, and every answer leaves, as a string of the JavaScript context the
+// web view keeps in this process; they stay there until that context collects its garbage, which
+// it does when it gets round to it (or drops the context after some idle seconds). A lock collects
+// now, so that what is freed is wiped with the rest of the heap. Only the collection for debugging
+// is immediate, and it is no public interface: where it is missing, the public hint has to do.
+void collectGarbageOf(WebKitWebView* view) {
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  JSGlobalContextRef context = webkit_web_view_get_javascript_global_context(view);
+  G_GNUC_END_IGNORE_DEPRECATIONS
+  using Collect = void (*)(JSContextRef);
+  static const auto collectNow =
+      reinterpret_cast<Collect>(dlsym(RTLD_DEFAULT, "JSSynchronousGarbageCollectForDebugging"));
+  if (collectNow != nullptr) {
+    collectNow(context);
+  } else {
+    JSGarbageCollect(context);
+  }
+}
+
+constexpr const char* kWebProcessModule = "libzandrel-web-process.so";
+
+// The module that hardens the page's processes: beside the program in the build tree, or where
+// the installation put it relative to the program's directory.
+std::filesystem::path webProcessModuleDir() {
+  std::error_code error;
+  const auto programDir = std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
+  for (const auto& candidate : {programDir / "web-process", programDir / ZANDREL_WEB_PROCESS_DIR_FROM_BIN}) {
+    if (std::filesystem::exists(candidate / kWebProcessModule, error)) return candidate.lexically_normal();
+  }
+  return {};
+}
+
+// The page's processes run in WebKit's sandbox and load the module that makes them untraceable.
+void confinePageProcesses(WebKitWebContext* context) {
+  webkit_web_context_set_sandbox_enabled(context, TRUE);
+  const auto moduleDir = webProcessModuleDir();
+  if (moduleDir.empty()) {
+    g_warning("%s was not found; the page's processes can be traced by other programs", kWebProcessModule);
+    return;
+  }
+  webkit_web_context_set_web_extensions_directory(context, moduleDir.c_str());
+}
+
 }  // namespace
 
 AppWindow::AppWindow(Parts parts, GtkApplication* app, bool automation) : parts_(parts), automation_(automation) {
@@ -47,6 +95,7 @@ AppWindow::AppWindow(Parts parts, GtkApplication* app, bool automation) : parts_
   context_ = webkit_web_context_new_ephemeral();
   if (context_ == nullptr) throw StartupError("could not create the web view's context");
   webkit_web_context_set_cache_model(context_, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  confinePageProcesses(context_);
   registerAssetScheme(context_, parts_.assets, parts_.pagePolicy);
 
   contentManager_ = webkit_user_content_manager_new();
@@ -81,6 +130,10 @@ void AppWindow::show() {
 }
 
 void AppWindow::present() { gtk_window_present(window_); }
+
+void AppWindow::collectBridgeGarbage() {
+  if (view_ != nullptr) collectGarbageOf(view_);
+}
 
 WebKitWebView* AppWindow::createView(bool controlledByAutomation) {
   auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_, "user-content-manager",

@@ -45,6 +45,9 @@ class AppWindow {
   void show();
   // Brings the window to the front, as for a second start of the application.
   void present();
+  // Has the web view's JavaScript context in this process collect the bridge messages and
+  // answers it still holds, so that they are wiped with the rest of the heap (at every lock).
+  void collectBridgeGarbage();
 
  private:
   WebKitWebView* createView(bool controlledByAutomation);

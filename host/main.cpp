@@ -3,7 +3,11 @@
 // command table and runs the window until it is closed.
 #include <gtk/gtk.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <span>
@@ -29,13 +33,33 @@
 #include "services/gtk_clipboard.h"
 #include "services/gtk_file_dialogs.h"
 #include "services/session_lock_monitor.h"
+#include "services/wl_clipboard.h"
 #include "single_instance.h"
+#include "ui_thread.h"
 #include "worker_pool.h"
 
 namespace {
 
 // Threads mostly wait (network, dialogs), so there are more of them than cores.
 constexpr unsigned kWorkerThreads = 8;
+
+// The web view copies every bridge message and answer in this process too, with an allocator of
+// its own that never clears what it frees. Told by this variable, it takes the C library's heap
+// instead, whose freed blocks this program wipes (platform/wiping_heap.cpp). It is read while the
+// libraries load, before main, so the program starts itself once more with it set. The page's
+// processes, started later, keep their fast allocator: the variable is gone by then.
+constexpr const char* kWebKitSystemHeap = "Malloc";
+
+void moveWebKitToTheWipedHeap(char** argv) {
+  if (std::getenv(kWebKitSystemHeap) != nullptr) {
+    unsetenv(kWebKitSystemHeap);
+    return;
+  }
+  setenv(kWebKitSystemHeap, "1", 1);
+  execv("/proc/self/exe", argv);
+  std::perror("zandrel: could not restart with the wiped heap");
+  unsetenv(kWebKitSystemHeap);
+}
 
 int runWindow(const zandrel::host::HostOptions& options, const std::filesystem::path& dataDir,
               zandrel::host::SingleInstance& instance, char** argv) {
@@ -46,7 +70,9 @@ int runWindow(const zandrel::host::HostOptions& options, const std::filesystem::
   AssetCatalog assets;
   PagePolicy pagePolicy;
   DesktopUrlOpener urlOpener;
-  GtkClipboardService clipboard;
+  // Under Wayland a window may not touch the clipboard unfocused, which the clear-after delay needs.
+  std::unique_ptr<zandrel::Clipboard> clipboard = WlClipboardService::ifAvailable();
+  if (!clipboard) clipboard = std::make_unique<GtkClipboardService>();
 
   AppWindow window({commands, events, urlOpener, assets, pagePolicy}, instance.application(), options.automation);
   // The web view starts its processes and loads the page while the core opens its storage and
@@ -65,7 +91,7 @@ int runWindow(const zandrel::host::HostOptions& options, const std::filesystem::
   zandrel::FallbackSecretStore secrets(std::make_unique<zandrel::LibsecretSecretStore>());
   zandrel::SystemClock clock;
   zandrel::AppCore core({dataDir, options.serverUrl, options.pwnedUrl, options.caFile},
-                        {http, secrets, clipboard, clock});
+                        {http, secrets, *clipboard, clock});
   http.setCaFileLookup([&core](std::string_view url) { return core.api().caFileFor(url); });
   // The page asks for its first asset from inside the main loop, so after this.
   pagePolicy.setIconOrigins([&core] { return iconOrigins(core); });
@@ -76,6 +102,11 @@ int runWindow(const zandrel::host::HostOptions& options, const std::filesystem::
 #ifdef ZANDREL_AUTOMATION
   if (options.automation) registerAutomationCommands(commands, automationFileDialogs);
 #endif
+  const int bridgeGarbage = core.store().subscribe([&window, &core](const zandrel::AppStore::FieldList& fields) {
+    if (std::find(fields.begin(), fields.end(), zandrel::field::Status) == fields.end()) return;
+    if (core.store().snapshot().status == zandrel::status::Unlocked) return;
+    runOnUiThread([&window] { window.collectBridgeGarbage(); });
+  });
   SessionLockMonitor sessionLock([&workers, &core] {
     workers.submit([&core] {
       try {
@@ -105,6 +136,7 @@ int runWindow(const zandrel::host::HostOptions& options, const std::filesystem::
     return 0;
   });
   const int status = instance.run(1, argv);
+  core.store().unsubscribe(bridgeGarbage);
   gtkFileDialogs.cancelAll();
   workers.drainWhileIteratingUi();
   // What we copied must not outlive the app. The main loop has ended, so this thread takes the
@@ -137,6 +169,7 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  moveWebKitToTheWipedHeap(argv);
   g_set_prgname("zandrel");
   g_set_application_name("Zandrel");
   if (!gtk_init_check(nullptr, nullptr)) {

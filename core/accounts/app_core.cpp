@@ -35,6 +35,7 @@ AppCore::AppCore(const AppCoreOptions& options, AppCoreServices services)
       transferStore_(store_, sync_),
       transfer_(transferStore_),
       signIn_(store_, sync_),
+      threadKeys_(store_),
       accountActions_(store_, sync_, settings_, pins_),
       exposedPasswords_(services.http, options.pwnedUrl.value_or(std::string(kDefaultPwnedUrl))),
       health_(exposedPasswords_),

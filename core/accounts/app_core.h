@@ -22,6 +22,7 @@
 #include "accounts/reprompt_passes.h"
 #include "accounts/settings_actions.h"
 #include "accounts/sign_in_flow.h"
+#include "accounts/thread_keys_on_lock.h"
 #include "accounts/vault_sync.h"
 #include "api/api_client.h"
 #include "health/exposed_password.h"
@@ -112,6 +113,7 @@ class AppCore {
   AppTransferStore transferStore_;
   VaultTransfer transfer_;
   SignInFlow signIn_;
+  ThreadKeysOnLock threadKeys_;
   AccountActions accountActions_;
   ExposedPasswordCheck exposedPasswords_;
   VaultHealth health_;

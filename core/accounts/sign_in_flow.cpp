@@ -1,11 +1,17 @@
 #include "accounts/sign_in_flow.h"
 
+#include <openssl/crypto.h>
+
 #include "accounts/master_password_rules.h"
 #include "api/accounts.h"
 #include "crypto/digest.h"
 #include "generators/unicode_text.h"
 
 namespace zandrel {
+
+SignInFlow::SignInFlow(AppStore& store, VaultSync& sync) : store_(store), sync_(sync) {
+  store_.addLifecycleListener(*this);
+}
 
 PreparedLogin SignInFlow::preparedFor(std::string_view email, std::string_view password) {
   const std::string normalized = normalizeEmail(email);
@@ -26,7 +32,9 @@ PreparedLogin SignInFlow::preparedFor(std::string_view email, std::string_view p
 void SignInFlow::forget() {
   std::lock_guard lock(mutex_);
   prepared_.reset();
-  preparedPassword_.clear();
+  // A short password sits in the string's inline buffer, which no allocator ever sees.
+  OPENSSL_cleanse(preparedPassword_.data(), preparedPassword_.capacity());
+  preparedPassword_ = SecureString();
   preparedEmail_.clear();
 }
 

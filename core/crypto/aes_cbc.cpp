@@ -22,7 +22,8 @@ bool runCipher(bool encrypt, ByteView input, ByteView iv, ByteView key, Bytes& o
   if (input.size() > static_cast<std::size_t>(std::numeric_limits<int>::max() - kBlockSize)) {
     throw std::invalid_argument("AES-256-CBC input is too large");
   }
-  EVP_CIPHER_CTX* ctx = openssl::threadCipherContext(key, encrypt);
+  const auto lease = openssl::threadCipherContext(key, encrypt);
+  EVP_CIPHER_CTX* ctx = lease.get();
   int written = 0;
   int finalWritten = 0;
   const bool ok = EVP_CipherInit_ex2(ctx, nullptr, nullptr, iv.data(), encrypt ? 1 : 0, nullptr) == 1 &&

@@ -28,7 +28,8 @@ Bytes sha512(ByteView data) { return digest(data, HashAlgorithm::Sha512); }
 Bytes hmac(ByteView key, ByteView data, HashAlgorithm hash) { return hmacOfParts(key, {data}, hash); }
 
 Bytes hmacOfParts(ByteView key, std::initializer_list<ByteView> parts, HashAlgorithm hash) {
-  EVP_MAC_CTX* ctx = openssl::threadHmacContext(hash, key);
+  const auto lease = openssl::threadHmacContext(hash, key);
+  EVP_MAC_CTX* ctx = lease.get();
   for (ByteView part : parts) {
     if (!part.empty() && EVP_MAC_update(ctx, part.data(), part.size()) != 1) {
       throw std::runtime_error("HMAC failed");

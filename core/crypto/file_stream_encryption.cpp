@@ -38,9 +38,11 @@ Bytes encryptFileStream(std::istream& in, std::uint64_t length, const SymmetricK
   const Bytes iv = randomBytes(kBlockSize);
   std::copy(iv.begin(), iv.end(), out.begin() + 1);
 
-  EVP_CIPHER_CTX* cipher = openssl::threadCipherContext(key.encKey(), true);
+  const auto cipherLease = openssl::threadCipherContext(key.encKey(), true);
+  EVP_CIPHER_CTX* cipher = cipherLease.get();
   check(EVP_CipherInit_ex2(cipher, nullptr, nullptr, iv.data(), 1, nullptr) == 1);
-  EVP_MAC_CTX* mac = openssl::threadHmacContext(HashAlgorithm::Sha256, *key.macKey());
+  const auto macLease = openssl::threadHmacContext(HashAlgorithm::Sha256, *key.macKey());
+  EVP_MAC_CTX* mac = macLease.get();
   check(EVP_MAC_update(mac, iv.data(), iv.size()) == 1);
 
   Bytes chunk(kChunkSize);

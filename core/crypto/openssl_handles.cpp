@@ -1,9 +1,11 @@
 #include "crypto/openssl_handles.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <openssl/core_names.h>
 #include <openssl/crypto.h>
@@ -60,9 +62,10 @@ struct MacCtxFree {
 };
 
 // A context with the key it was last given (kept in wiping memory, like the key schedule the
-// context itself keeps until the thread ends).
+// context itself keeps until forgotten or the thread ends).
 template <class Context, class Free>
 struct KeyedContext {
+  std::mutex inUse;
   std::unique_ptr<Context, Free> context;
   Bytes key;
   int direction = -1;  // ciphers: 1 encrypt, 0 decrypt; -1 not keyed yet
@@ -75,11 +78,52 @@ struct KeyedContext {
     key.assign(given.begin(), given.end());
     direction = givenDirection;
   }
+  // Freeing a context cleanses its key schedule; the key's own buffer is wiped when released.
+  void forget() {
+    std::lock_guard lock(inUse);
+    context.reset();
+    Bytes().swap(key);
+    direction = -1;
+  }
+  bool keyed() {
+    std::lock_guard lock(inUse);
+    return direction != -1;
+  }
 };
+
+struct ThreadContexts;
+
+// Every thread's contexts, so that a lock reaches the threads that are not running.
+struct ContextRegistry {
+  std::mutex mutex;
+  std::vector<ThreadContexts*> threads;
+};
+
+ContextRegistry& registry() {
+  static ContextRegistry instance;
+  return instance;
+}
 
 struct ThreadContexts {
   KeyedContext<EVP_CIPHER_CTX, CipherCtxFree> cipher;
   std::array<KeyedContext<EVP_MAC_CTX, MacCtxFree>, 3> hmac;
+
+  ThreadContexts() {
+    std::lock_guard lock(registry().mutex);
+    registry().threads.push_back(this);
+  }
+  ~ThreadContexts() {
+    std::lock_guard lock(registry().mutex);
+    std::erase(registry().threads, this);
+  }
+  ThreadContexts(const ThreadContexts&) = delete;
+  ThreadContexts& operator=(const ThreadContexts&) = delete;
+
+  template <class Visit>
+  void forEachSlot(Visit visit) {
+    visit(cipher);
+    for (auto& slot : hmac) visit(slot);
+  }
 };
 
 ThreadContexts& threadContexts() {
@@ -93,8 +137,9 @@ const EVP_MD* messageDigest(HashAlgorithm hash) { return algorithms().digests[in
 
 const EVP_CIPHER* aes256Cbc() { return algorithms().cbc; }
 
-EVP_CIPHER_CTX* threadCipherContext(ByteView key, bool encrypt) {
+ContextLease<EVP_CIPHER_CTX> threadCipherContext(ByteView key, bool encrypt) {
   auto& slot = threadContexts().cipher;
+  std::unique_lock inUse(slot.inUse);
   if (!slot.context) slot.context.reset(mustFetch(EVP_CIPHER_CTX_new(), "a cipher context"));
   const int direction = encrypt ? 1 : 0;
   if (!slot.holds(key, direction)) {
@@ -104,11 +149,12 @@ EVP_CIPHER_CTX* threadCipherContext(ByteView key, bool encrypt) {
     }
     slot.remember(key, direction);
   }
-  return slot.context.get();
+  return {slot.context.get(), std::move(inUse)};
 }
 
-EVP_MAC_CTX* threadHmacContext(HashAlgorithm hash, ByteView key) {
+ContextLease<EVP_MAC_CTX> threadHmacContext(HashAlgorithm hash, ByteView key) {
   auto& slot = threadContexts().hmac[indexOf(hash)];
+  std::unique_lock inUse(slot.inUse);
   if (!slot.context) {
     std::unique_ptr<EVP_MAC_CTX, MacCtxFree> ctx(mustFetch(EVP_MAC_CTX_new(algorithms().hmac), "an HMAC context"));
     const OSSL_PARAM params[] = {
@@ -121,7 +167,7 @@ EVP_MAC_CTX* threadHmacContext(HashAlgorithm hash, ByteView key) {
   if (slot.holds(key, kKeyed)) {
     // No key: the context starts over with the key it holds.
     if (EVP_MAC_init(slot.context.get(), nullptr, 0, nullptr) != 1) throw std::runtime_error("HMAC failed");
-    return slot.context.get();
+    return {slot.context.get(), std::move(inUse)};
   }
   slot.direction = -1;
   // OpenSSL refuses a null key pointer even for an empty key, which HMAC itself allows.
@@ -130,7 +176,23 @@ EVP_MAC_CTX* threadHmacContext(HashAlgorithm hash, ByteView key) {
     throw std::runtime_error("HMAC failed");
   }
   slot.remember(key, kKeyed);
-  return slot.context.get();
+  return {slot.context.get(), std::move(inUse)};
+}
+
+void forgetThreadKeys() {
+  std::lock_guard lock(registry().mutex);
+  for (ThreadContexts* thread : registry().threads) {
+    thread->forEachSlot([](auto& slot) { slot.forget(); });
+  }
+}
+
+std::size_t keyedThreadContexts() {
+  std::lock_guard lock(registry().mutex);
+  std::size_t keyed = 0;
+  for (ThreadContexts* thread : registry().threads) {
+    thread->forEachSlot([&keyed](auto& slot) { keyed += slot.keyed() ? 1 : 0; });
+  }
+  return keyed;
 }
 
 }  // namespace zandrel::openssl

@@ -8,6 +8,8 @@ import { fileURLToPath } from 'node:url';
 
 import { Builder } from 'selenium-webdriver';
 
+import { descendantsOf, rememberDriverPid } from './app_processes.js';
+
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const artifactsDir = process.env.E2E_ARTIFACTS ?? path.resolve(here, '../../artifacts/e2e');
 
@@ -51,15 +53,25 @@ export async function startApp(extraArgs = []) {
       'webkitgtk:browserOptions': { binary, args: ['--automation', ...extraArgs] },
     })
     .build();
+  rememberDriverPid(driver, driverProcess.pid);
   return {
     driver,
     // The app and its web processes are the driver's descendants.
     driverPid: driverProcess.pid,
+    // A session WebDriver has already ended leaves the window running without it; it goes too.
     async stop() {
+      const started = descendantsOf(driverProcess.pid);
       try {
         await driver.quit();
       } finally {
         driverProcess.kill('SIGTERM');
+        for (const { pid } of started) {
+          try {
+            process.kill(pid, 'SIGTERM');
+          } catch {
+            // ended with the session
+          }
+        }
       }
     },
   };

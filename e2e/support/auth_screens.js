@@ -64,8 +64,12 @@ export async function waitForVault(driver) {
   await driver.wait(until.elementLocated(By.css('nav[aria-label="Main"]')), WAIT_MS, 'the vault did not open');
 }
 
+// The lock screen is ready for input once it names its account: a page that has just started
+// draws the screen first and the account when the store's state has arrived, and redraws the
+// field then.
 export async function waitForLockScreen(driver) {
   await waitForTitle(driver, 'Your vault is locked');
+  await driver.wait(until.elementLocated(By.css('.lock-account-detail')), WAIT_MS, 'the lock screen names no account');
 }
 
 export async function lockWithShortcut(driver) {

@@ -11,8 +11,8 @@ import { logIn } from './auth_screens.js';
 import { DEMO_EMAIL, DEMO_PASSWORD, seedDemo, startDevserver } from './devserver.js';
 
 // → {server, manifest, driver, dataDir, stop()}, with the window on its signed-out screen. `extraArgs`
-// gives more arguments for the window, given the server's address.
-export async function startDemoApp(extraArgs = () => []) {
+// gives more arguments for the window, given the server's address; `seeding` options for seedDemo.
+export async function startDemoApp(extraArgs = () => [], seeding = {}) {
   const server = await startDevserver();
   let dataDir;
   let app;
@@ -22,7 +22,7 @@ export async function startDemoApp(extraArgs = () => []) {
     if (dataDir) await rm(dataDir, { recursive: true, force: true });
   };
   try {
-    const manifest = await seedDemo(server.url);
+    const manifest = await seedDemo(server.url, seeding);
     dataDir = await mkdtemp(path.join(os.tmpdir(), 'zandrel-e2e-profile-'));
     app = await startApp(['--server', server.url, '--data-dir', dataDir, ...extraArgs(server.url)]);
     await app.driver.wait(until.elementLocated(By.css('[data-route-group="loggedOut"]')), 20000);

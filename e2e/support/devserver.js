@@ -2,7 +2,7 @@
 //   startDevserver({tls}) → {url, control(path, body, method), stop()}: a fresh server on a free
 //     loopback port with its test-control endpoints, in a temporary data directory; with
 //     tls = {cert, key} it serves https (whose control endpoints this process cannot then trust).
-//   seedDemo(url, {extraLogins}) → the seeder's manifest (see tools/demo_seed/demo_vault.h).
+//   seedDemo(url, {extraLogins, withUserKey}) → the seeder's manifest (see tools/demo_seed/demo_vault.h).
 // ZANDREL_SEEDER names the seeder binary (run.sh sets it).
 import { execFile, spawn } from 'node:child_process';
 import { mkdtemp, rm } from 'node:fs/promises';
@@ -76,11 +76,15 @@ export async function startDevserver({ tls } = {}) {
   };
 }
 
-export async function seedDemo(url, { extraLogins = 0, email = DEMO_EMAIL, password = DEMO_PASSWORD } = {}) {
+export async function seedDemo(
+  url,
+  { extraLogins = 0, email = DEMO_EMAIL, password = DEMO_PASSWORD, withUserKey = false } = {},
+) {
   const seeder = process.env.ZANDREL_SEEDER;
   if (!seeder) throw new Error('ZANDREL_SEEDER is not set');
   const args = ['--server', url, '--email', email, '--password', password, '--fast-kdf'];
   if (extraLogins > 0) args.push('--extra-logins', String(extraLogins));
+  if (withUserKey) args.push('--with-user-key');
   const { stdout } = await promisify(execFile)(seeder, args, { maxBuffer: 16 * 1024 * 1024 });
   return JSON.parse(stdout);
 }

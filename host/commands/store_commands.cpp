@@ -122,6 +122,8 @@ void registerSignInCommands(CommandTable& table, AppCore& core, HostEvents& even
                       return loginAnswer(core.signIn().login(textArg(args, "email"), textArg(args, "password"),
                                                              twoFactorAnswer(args)));
                     });
+  // The sign-in screen was left or its two-step prompt cancelled.
+  addAction(table, "forget_login", {}, [&core](const json&) { core.signIn().forget(); });
   table.addOnUiThread("two_factor_methods", {}, [](const json&) { return twoFactorMethodsAnswer(); });
   table.addOnUiThread("email_problem", {required("email", ArgType::String)}, [](const json& args) {
     const auto problem = emailAddressProblem(textArg(args, "email"));

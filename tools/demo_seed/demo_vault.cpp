@@ -224,19 +224,26 @@ ordered_json idsByName(const Records& records, const Names& names, std::string_v
   return ids;
 }
 
+ordered_json userKeyOf(DemoSession& session) {
+  const SymmetricKey& key = session.store().snapshot().ring->userKey;
+  return ordered_json{{"encKey", toHex(key.encKey())}, {"macKey", key.macKey() ? toHex(*key.macKey()) : ""}};
+}
+
 ordered_json manifest(DemoSession& session, const SeedOptions& options) {
   const auto index = session.vault();
   const VaultData& vault = index->vault();
   const ordered_json organization = idsByName(vault.organizations, std::array{kOrganization}, "organisation");
   const ordered_json send = idsByName(vault.sends, std::array{kSend}, "send");
-  return ordered_json{{"email", options.email},
-                      {"password", options.password},
-                      {"userId", session.store().snapshot().account->userId},
-                      {"organizationId", organization.at(std::string(kOrganization))},
-                      {"folders", idsByName(vault.folders, kFolders, "folder")},
-                      {"collections", idsByName(vault.collections, kCollections, "collection")},
-                      {"items", idsByName(vault.ciphers, kItems, "item")},
-                      {"sendId", send.at(std::string(kSend))}};
+  ordered_json described{{"email", options.email},
+                         {"password", options.password},
+                         {"userId", session.store().snapshot().account->userId},
+                         {"organizationId", organization.at(std::string(kOrganization))},
+                         {"folders", idsByName(vault.folders, kFolders, "folder")},
+                         {"collections", idsByName(vault.collections, kCollections, "collection")},
+                         {"items", idsByName(vault.ciphers, kItems, "item")},
+                         {"sendId", send.at(std::string(kSend))}};
+  if (options.withUserKey) described["userKey"] = userKeyOf(session);
+  return described;
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// zandrel-demo-seed --server URL --email E --password P [--fast-kdf] [--extra-logins N]
+// zandrel-demo-seed --server URL --email E --password P [--fast-kdf] [--extra-logins N] [--with-user-key]
 // Fills a new account with the demo vault and prints its manifest (JSON) on standard output.
 #include <cstdio>
 #include <iostream>
@@ -11,14 +11,14 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: zandrel-demo-seed --server URL --email E --password P [--fast-kdf] [--extra-logins N]\n";
+    "usage: zandrel-demo-seed --server URL --email E --password P [--fast-kdf] [--extra-logins N] [--with-user-key]\n";
 
 zandrel::demo::SeedOptions parseOptions(int argc, char** argv) {
   zandrel::demo::SeedOptions options;
   for (int i = 1; i < argc; ++i) {
     const std::string_view name = argv[i];
-    if (name == "--fast-kdf") {
-      options.fastKdf = true;
+    if (name == "--fast-kdf" || name == "--with-user-key") {
+      (name == "--fast-kdf" ? options.fastKdf : options.withUserKey) = true;
       continue;
     }
     if (i + 1 >= argc) throw std::invalid_argument("missing value for " + std::string(name));

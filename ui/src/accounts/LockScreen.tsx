@@ -69,6 +69,8 @@ export function LockScreen() {
     } catch (failure) {
       showFailure(failure);
     } finally {
+      // Each attempt starts from an empty field, so no typed secret stays in the page.
+      setSecret('');
       setBusy(false);
     }
   };

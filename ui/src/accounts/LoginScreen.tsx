@@ -1,4 +1,4 @@
-import { useState } from 'preact/hooks';
+import { useEffect, useState } from 'preact/hooks';
 import { KeyRound, Mail, Smartphone } from 'lucide-preact';
 
 import { invoke } from '../bridge/invoke';
@@ -57,6 +57,10 @@ export function LoginScreen() {
   const [optionsOpen, setOptionsOpen] = useState(false);
 
   const normalizedEmail = () => email.trim().toLowerCase();
+
+  // Leaving the screen or the two-step prompt ends the attempt: the core drops its password and keys.
+  const forgetAttempt = () => void invoke('forget_login').catch(() => {});
+  useEffect(() => forgetAttempt, []);
 
   const continueWithEmail = async (event: Event) => {
     event.preventDefault();
@@ -271,6 +275,8 @@ export function LoginScreen() {
             type="button"
             class="btn btn-link"
             onClick={() => {
+              forgetAttempt();
+              setPrepared(false);
               setStep('password');
               setCode('');
               setError('');

@@ -54,6 +54,7 @@ declare module './commands' {
       result: string | null;
     };
     send_email_login_code: { args: { email: string; password: string }; result: unknown };
+    forget_login: { args: NoArgs; result: unknown };
     register_account: {
       args: { email: string; name: string; password: string; hint: string; kdf: KdfChoice };
       result: unknown;

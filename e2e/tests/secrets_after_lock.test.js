@@ -1,0 +1,118 @@
+// A locked app holds nothing a memory dump could use. Signs in to the demo vault after one
+// mistyped password, shows a login's password, opens a note, locks with Ctrl+L, and reads the
+// memory of the window and every process it started (through /proc, as the same user would) for
+// the master password, the mistyped one, the user key and decrypted values: none may be found.
+// The page's processes must also refuse a reader of the same user without the tracing privilege.
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+
+import { By, until } from 'selenium-webdriver';
+
+import { appProcesses, hasMapped } from '../support/app_processes.js';
+import { withScreenshot } from '../support/app_session.js';
+import {
+  fieldError,
+  lockWithShortcut,
+  press,
+  submitMasterPassword,
+  typeInto,
+  WAIT_MS,
+  waitForVault,
+} from '../support/auth_screens.js';
+import { startDemoApp } from '../support/demo_app.js';
+import { DEMO_EMAIL, DEMO_PASSWORD } from '../support/devserver.js';
+import { demoVaultSecrets, describeHits, scanAppMemory } from '../support/memory_scan.js';
+import { rowOf } from '../support/vault_page.js';
+
+const MISTYPED = 'Demo-Vault-Passphrase-9';
+const HARDENING_MODULE = 'libzandrel-web-process.so';
+const PAGE = / WebKitWebProcess$/;
+
+// The report with only the hits in (or outside) the page's processes.
+function hitsWhere(report, keep) {
+  const secrets = Object.fromEntries(
+    Object.entries(report.secrets).map(([label, found]) => {
+      const processes = Object.fromEntries(Object.entries(found.processes).filter(([process]) => keep(process)));
+      return [label, { total: Object.values(processes).reduce((sum, hits) => sum + hits, 0), processes }];
+    }),
+  );
+  return { ...report, secrets };
+}
+const withoutPages = (report) => hitsWhere(report, (process) => !PAGE.test(process));
+const pagesOnly = (report) => hitsWhere(report, (process) => PAGE.test(process));
+
+const VIEW = '//section[contains(@class,"item-view")]';
+
+// Opens the item as a user does and waits until the page shows the part of it that proves it was
+// decrypted. Only texts that are no secret of the scan go to the page from here: whatever a test
+// sends through WebDriver passes through the window's own memory too.
+async function openItem(driver, name, shownText) {
+  await (await rowOf(driver, name)).click();
+  await driver.wait(
+    until.elementLocated(By.xpath(`${VIEW}//*[contains(text(), "${shownText}")]`)),
+    WAIT_MS,
+    `${name} shows no "${shownText}"`,
+  );
+}
+
+async function revealPassword(driver) {
+  await (await driver.wait(until.elementLocated(By.xpath(`${VIEW}//button[@aria-label="Show"]`)), WAIT_MS)).click();
+  await driver.wait(until.elementLocated(By.xpath(`${VIEW}//button[@aria-label="Hide"]`)), WAIT_MS, 'not revealed');
+}
+
+describe('secrets after lock', { timeout: 240000 }, () => {
+  let app;
+  let report;
+  const driver = () => app.driver;
+  const it = (name, body) => test(name, { timeout: 120000 }, withScreenshot(driver, body));
+
+  before(async () => {
+    app = await startDemoApp(() => [], { withUserKey: true });
+  });
+
+  after(() => app?.stop());
+
+  it('signs in after a mistyped password, shows secrets, and locks', async () => {
+    await submitMasterPassword(driver(), DEMO_EMAIL, MISTYPED);
+    await fieldError(driver(), 'Master password');
+    await typeInto(driver(), 'Master password', DEMO_PASSWORD);
+    await press(driver(), 'Log in with master password');
+    await waitForVault(driver());
+    await openItem(driver(), 'Server Admin', 'admin.example.com');
+    await revealPassword(driver());
+    await openItem(driver(), 'Wi-Fi', 'Doe-Home');
+    await lockWithShortcut(driver());
+    report = scanAppMemory(driver(), demoVaultSecrets(app.manifest, MISTYPED));
+  });
+
+  it('leaves none of them in the window process, nor in any other process of the app but the page', () => {
+    const unread = report.processes.filter((process) => !process.readable);
+    // A process this test may not read must at least refuse every other reader as well.
+    for (const process of unread) assert.equal(process.traceable, false, `${process.process}: ${process.error}`);
+    assert.deepEqual(describeHits(withoutPages(report)), [], 'secrets found after lock outside the page');
+  });
+
+  // The page's JavaScript heap keeps what it was shown until its process ends. Ending it at lock is
+  // not in yet: WebDriver cannot go on driving a page whose process was replaced under it.
+  test("leaves none of them in the page's processes", { todo: 'the page process is not yet replaced at lock' }, () => {
+    assert.deepEqual(describeHits(pagesOnly(report)), [], "secrets found after lock in the page's processes");
+  });
+
+  // Run with the tracing privilege (as root), the reader cannot tell for itself: the kernel also
+  // refuses a reader lacking any capability its target holds. The page's process then has to show
+  // the module that turns tracing off loaded.
+  it("keeps the page's processes from being traced by the user's other programs", () => {
+    const pages = report.processes.filter((process) => PAGE.test(process.process));
+    assert.ok(pages.length > 0, 'no page process was found');
+    for (const page of pages) {
+      const pid = Number(page.process.split(' ')[0]);
+      if (page.traceable === null)
+        assert.ok(hasMapped(pid, HARDENING_MODULE), `${page.process} lacks ${HARDENING_MODULE}`);
+      else assert.equal(page.traceable, false, `${page.process} can be traced`);
+    }
+    assert.ok(
+      appProcesses(driver()).some(({ name }) => name === 'bwrap'),
+      "the page's processes run unconfined",
+    );
+  });
+});
