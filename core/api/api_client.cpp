@@ -117,33 +117,55 @@ std::string ApiClient::webVaultUrl(const std::optional<std::string>& activeAccou
   return serverUrl();
 }
 
-std::optional<std::filesystem::path> ApiClient::serverCaFile() const {
-  if (runCaFile_) return runCaFile_;
-  const auto stored = storage_.get(storage_key::ServerCaFile);
-  if (!stored || stored->empty()) return std::nullopt;
-  return std::filesystem::path(*stored);
+namespace {
+
+// The stored CA file of one server, under its origin.
+std::optional<std::string> serverCaFileKey(std::string_view serverUrl) {
+  const auto origin = httpOriginOf(serverUrl);
+  if (!origin) return std::nullopt;
+  return std::string(storage_key::ServerCaFile) + "." + origin->toString();
 }
 
-void ApiClient::setServerCaFile(const std::filesystem::path& path) {
+}  // namespace
+
+std::optional<std::filesystem::path> ApiClient::storedCaFileFor(std::string_view url) const {
+  const auto key = serverCaFileKey(url);
+  if (!key) return std::nullopt;
+  try {
+    const auto stored = storage_.get(*key);
+    if (!stored || stored->empty()) return std::nullopt;
+    return std::filesystem::path(*stored);
+  } catch (const StorageError&) {
+    return std::nullopt;
+  }
+}
+
+std::optional<std::filesystem::path> ApiClient::serverCaFile() const {
+  if (runCaFile_) return runCaFile_;
+  return storedCaFileFor(serverUrl());
+}
+
+void ApiClient::setServerCaFile(const std::filesystem::path& path, std::string_view serverUrl) {
   // A stored choice would look in force while this run's file silently stood in for it.
   if (runCaFile_)
     throw CaFileError("The CA file " + runCaFile_->string() +
                       " was given with --ca-file for this run; start Zandrel without it to change the stored one.");
+  const auto key = serverCaFileKey(normalizeServerUrl(serverUrl));
+  if (!key) throw CaFileError("A CA file can only be kept for an http or https server address.");
   if (path.empty()) {
-    storage_.remove(storage_key::ServerCaFile);
+    storage_.remove(*key);
     return;
   }
   readCaFile(path);
-  storage_.set(storage_key::ServerCaFile, std::filesystem::absolute(path).string());
+  storage_.set(*key, std::filesystem::absolute(path).string());
 }
 
 std::optional<std::filesystem::path> ApiClient::caFileFor(std::string_view url) {
-  auto caFile = serverCaFile();
-  if (!caFile) return std::nullopt;
   const auto origin = httpOriginOf(url);
   if (!origin) return std::nullopt;
-  if (origin == httpOriginOf(serverUrl()) || origin == httpOriginOf(accountServerUrl())) return caFile;
-  return std::nullopt;
+  if (runCaFile_ && (origin == httpOriginOf(serverUrl()) || origin == httpOriginOf(accountServerUrl())))
+    return runCaFile_;
+  return storedCaFileFor(url);
 }
 
 const DeviceInfo& ApiClient::deviceInfo() {

@@ -89,15 +89,18 @@ class ApiClient {
   // downloads, the server's version); the sign-in server while no account is active.
   std::string accountServerUrl();
 
-  // The CA file trusted for the server besides the system's: this run's, else the stored one.
+  // The CA file trusted for the sign-in server besides the system's: this run's, else the one
+  // stored for that server.
   std::optional<std::filesystem::path> serverCaFile() const;
   // Whether the CA file is this run's (--ca-file), which the stored one cannot replace.
   bool serverCaFileIsForThisRun() const { return runCaFile_.has_value(); }
-  // Stores the CA file for the server once it reads as a PEM bundle (CaFileError otherwise, and
-  // the stored one stays); an empty path removes it. Refused while this run has its own.
-  void setServerCaFile(const std::filesystem::path& path);
-  // The CA file for a request to `url`: the server's, when `url` is on the sign-in server or the
-  // active account's server, and none for anywhere else.
+  // Stores the CA file for the server at `serverUrl` once it reads as a PEM bundle (CaFileError
+  // otherwise, and the stored one stays); an empty path removes it. Each server keeps its own, so
+  // an authority chosen for one server is never trusted for another. Refused while this run has
+  // its own.
+  void setServerCaFile(const std::filesystem::path& path, std::string_view serverUrl);
+  // The CA file for a request to `url`: this run's, when `url` is on the sign-in server or the
+  // active account's server; else the one stored for `url`'s own server; none for anywhere else.
   std::optional<std::filesystem::path> caFileFor(std::string_view url);
 
   const DeviceInfo& deviceInfo();
@@ -133,6 +136,7 @@ class ApiClient {
   void refreshTokensReplacing(const std::optional<SecureString>& staleAccessToken);
   void performRefresh();
   std::string signInUrl(std::string_view target) const;
+  std::optional<std::filesystem::path> storedCaFileFor(std::string_view url) const;
 
   HttpClient& http_;
   Storage& storage_;

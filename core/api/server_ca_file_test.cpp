@@ -17,8 +17,11 @@ namespace {
 
 class ServerCaFile : public ::testing::Test {
  protected:
+  static constexpr const char* kServer = "https://vault.example.org";
+
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(test::makeTestCa(caFile));
+    ASSERT_NO_FATAL_FAILURE(test::makeTestCa(otherCaFile));
     std::ofstream(notPem) << "not a certificate\n";
   }
 
@@ -30,6 +33,7 @@ class ServerCaFile : public ::testing::Test {
 
   test::TempDir dir;
   std::filesystem::path caFile = dir.path() / "ca.pem";
+  std::filesystem::path otherCaFile = dir.path() / "other-ca.pem";
   std::filesystem::path notPem = dir.path() / "notes.txt";
   SqliteStorage storage{dir.path()};
   CurlHttpClient http;
@@ -41,7 +45,9 @@ TEST_F(ServerCaFile, AppliesToTheServerOnlyAndIsKeptAcrossStarts) {
   ApiClient api = client();
   api.setServerUrl("https://vault.example.org:8443");
   EXPECT_EQ(api.caFileFor("https://vault.example.org:8443/api/sync"), std::nullopt);
-  api.setServerCaFile(caFile);
+  api.setServerCaFile(caFile, "https://vault.example.org:8443");
+  // Another server's authority is kept for that server alone.
+  api.setServerCaFile(otherCaFile, "https://other.example.org");
 
   const struct {
     const char* url;
@@ -57,26 +63,31 @@ TEST_F(ServerCaFile, AppliesToTheServerOnlyAndIsKeptAcrossStarts) {
   for (const auto& c : cases) {
     EXPECT_EQ(api.caFileFor(c.url), c.trusted ? std::optional(caFile) : std::nullopt) << c.url;
   }
+  EXPECT_EQ(api.caFileFor("https://other.example.org/api/sync"), otherCaFile);
   EXPECT_EQ(client().serverCaFile(), caFile);
+  api.setServerUrl("https://other.example.org");
+  EXPECT_EQ(api.serverCaFile(), otherCaFile);
 }
 
 TEST_F(ServerCaFile, AnUnusableFileIsRefusedAndTheStoredOneStays) {
   ApiClient api = client();
-  api.setServerCaFile(caFile);
-  EXPECT_THROW(api.setServerCaFile(notPem), CaFileError);
-  EXPECT_THROW(api.setServerCaFile(dir.path() / "missing.pem"), CaFileError);
+  api.setServerUrl(kServer);
+  api.setServerCaFile(caFile, kServer);
+  EXPECT_THROW(api.setServerCaFile(notPem, kServer), CaFileError);
+  EXPECT_THROW(api.setServerCaFile(dir.path() / "missing.pem", kServer), CaFileError);
   EXPECT_EQ(api.serverCaFile(), caFile);
-  api.setServerCaFile("");
+  api.setServerCaFile("", kServer);
   EXPECT_EQ(api.serverCaFile(), std::nullopt);
 }
 
 TEST_F(ServerCaFile, TheRunsFileStandsInForTheStoredOne) {
-  client().setServerCaFile(caFile);
+  client().setServerUrl(kServer);
+  client().setServerCaFile(caFile, kServer);
   // Not checked here: an unusable file is reported with each request it would serve.
   ApiClient forThisRun = client(notPem);
   EXPECT_EQ(forThisRun.serverCaFile(), notPem);
   EXPECT_TRUE(forThisRun.serverCaFileIsForThisRun());
-  EXPECT_THROW(forThisRun.setServerCaFile(""), CaFileError);
+  EXPECT_THROW(forThisRun.setServerCaFile("", kServer), CaFileError);
   EXPECT_EQ(client().serverCaFile(), caFile);
   EXPECT_FALSE(client().serverCaFileIsForThisRun());
 }

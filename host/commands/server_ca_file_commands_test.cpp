@@ -45,6 +45,13 @@ class ServerCaFileCommands : public ::testing::Test {
   std::shared_ptr<RecordingReply> call(std::string_view name, const json& args = json::object()) {
     return dispatchAndWait(table, name, args);
   }
+  // The dialog keeps the CA file for the address it is saving.
+  std::shared_ptr<RecordingReply> setCaFile(const std::optional<std::string>& token,
+                                            const std::string& serverUrl = kServer) {
+    json args{{"serverUrl", serverUrl}};
+    if (token) args["token"] = *token;
+    return call("set_server_ca_file", args);
+  }
 
   // The token the page gets for `path` chosen in the dialog.
   std::string choose(const std::filesystem::path& path) {
@@ -55,7 +62,8 @@ class ServerCaFileCommands : public ::testing::Test {
   }
 
   CurlHttpClient http;
-  zandrel::test::AppInstallation app{http, "https://vault.example.org"};
+  static constexpr const char* kServer = "https://vault.example.org";
+  zandrel::test::AppInstallation app{http, kServer};
   std::filesystem::path caFile = app.dir.path() / "ca.pem";
   std::filesystem::path notPem = app.dir.path() / "notes.txt";
   QueuedFileDialogs dialogs;
@@ -68,17 +76,25 @@ TEST_F(ServerCaFileCommands, AChosenFileIsKeptByNameAndCanBeRemoved) {
   EXPECT_EQ(call("server_ca_file_choose")->value, json(nullptr));
   EXPECT_EQ(call("store_snapshot")->value->at("serverCaFileName"), json(nullptr));
 
-  const auto stored = call("set_server_ca_file", {{"token", choose(caFile)}});
+  const auto stored = setCaFile(choose(caFile));
   EXPECT_EQ(stored->value, (json{{"serverCaFileName", "ca.pem"}, {"serverCaFileForRun", false}}));
   EXPECT_EQ(app.core().api().serverCaFile(), caFile);
   EXPECT_EQ(call("store_snapshot")->value->at("serverCaFileName"), "ca.pem");
 
-  EXPECT_EQ(call("set_server_ca_file")->value->at("serverCaFileName"), json(nullptr));
+  EXPECT_EQ(setCaFile(std::nullopt)->value->at("serverCaFileName"), json(nullptr));
   EXPECT_EQ(app.core().api().serverCaFile(), std::nullopt);
 }
 
+TEST_F(ServerCaFileCommands, AFileIsTrustedOnlyForTheServerItWasChosenFor) {
+  ASSERT_FALSE(setCaFile(choose(caFile), "https://other.example.org/")->error);
+  EXPECT_EQ(app.core().api().serverCaFile(), std::nullopt);
+  EXPECT_EQ(app.core().api().caFileFor("https://other.example.org/api/sync"), caFile);
+  EXPECT_EQ(app.core().api().caFileFor("https://vault.example.org/api/sync"), std::nullopt);
+  EXPECT_TRUE(setCaFile(choose(caFile), "not an address")->error);
+}
+
 TEST_F(ServerCaFileCommands, AnUnusableFileOrAStrangeTokenIsRefusedAndTheStoredFileStays) {
-  ASSERT_FALSE(call("set_server_ca_file", {{"token", choose(caFile)}})->error);
+  ASSERT_FALSE(setCaFile(choose(caFile))->error);
   struct Case {
     std::string token;
     std::string error;
@@ -90,7 +106,7 @@ TEST_F(ServerCaFileCommands, AnUnusableFileOrAStrangeTokenIsRefusedAndTheStoredF
       {"a token the host never gave out", "You must select a file."},
   };
   for (const Case& c : cases) {
-    const auto reply = call("set_server_ca_file", {{"token", c.token}});
+    const auto reply = setCaFile(c.token);
     ASSERT_TRUE(reply->error) << c.token;
     EXPECT_EQ(reply->error->substr(0, c.error.size()), c.error);
     EXPECT_EQ(app.core().api().serverCaFile(), caFile) << c.token;

@@ -103,11 +103,12 @@ void registerServerCaFileCommands(CommandTable& table, AppCore& core, FileDialog
     if (!path) return json(nullptr);
     return json{{"token", chosen->add(*path)}, {"name", path->filename().string()}};
   });
-  // Without a token the stored file is removed.
-  table.addOnWorker("set_server_ca_file", {optional("token", ArgType::String)},
+  // For the server address the dialog is saving; without a token that server's file is removed.
+  table.addOnWorker("set_server_ca_file", {required("serverUrl", ArgType::String), optional("token", ArgType::String)},
                     [&core, &events, chosen](const json& args) {
                       const auto token = optionalTextArg(args, "token");
-                      core.api().setServerCaFile(token ? chosen->find(*token) : std::filesystem::path());
+                      core.api().setServerCaFile(token ? chosen->find(*token) : std::filesystem::path(),
+                                                 textArg(args, "serverUrl"));
                       json fields = serverCaFileFields(core.api());
                       emitFields(events, fields);
                       return fields;
@@ -155,7 +156,9 @@ void registerSignInCommands(CommandTable& table, AppCore& core, HostEvents& even
   table.addOnWorker("set_server_url", {required("url", ArgType::String)}, [&core, &events](const json& args) {
     core.api().setServerUrl(textArg(args, "url"));
     const std::string url = core.api().serverUrl();
+    // The CA file shown is the new server's own.
     json fields{{"serverUrl", url}, {"serverUrlInsecure", isInsecureServerAddress(url)}};
+    fields.update(serverCaFileFields(core.api()));
     emitFields(events, fields);
     return fields;
   });

@@ -5,7 +5,7 @@
 import { useState } from 'preact/hooks';
 
 import { invoke } from '../bridge/invoke';
-import { failureText } from '../bridge/store_commands';
+import { failureText, type ServerCaFileFields } from '../bridge/store_commands';
 import { Button } from '../components/Button';
 import { Dialog } from '../components/Dialog';
 import { FileChoice } from '../components/FileChoice';
@@ -25,12 +25,18 @@ function shownCaFileName(change: CaFileChange): string | null {
   return change.kind === 'removed' ? null : serverCaFileName.value;
 }
 
-// Stores the changed CA file first: when the core refuses it, nothing of the dialog is saved.
-async function saveCaFile(change: CaFileChange): Promise<void> {
+function showCaFile(fields: ServerCaFileFields) {
+  serverCaFileName.value = fields.serverCaFileName;
+  serverCaFileForRun.value = fields.serverCaFileForRun;
+}
+
+// Stores the changed CA file first, for the address being saved: when the core refuses it,
+// nothing of the dialog is saved.
+async function saveCaFile(change: CaFileChange, serverUrl: string): Promise<void> {
   if (change.kind === 'none') return;
-  const answer = await invoke('set_server_ca_file', change.kind === 'chosen' ? { token: change.token } : {});
-  serverCaFileName.value = answer.serverCaFileName;
-  serverCaFileForRun.value = answer.serverCaFileForRun;
+  showCaFile(
+    await invoke('set_server_ca_file', change.kind === 'chosen' ? { serverUrl, token: change.token } : { serverUrl }),
+  );
 }
 
 // Mounted for each opening, so it starts from what is stored.
@@ -57,7 +63,7 @@ export function ServerDialog({ onClose }: { onClose: () => void }) {
     event?.preventDefault();
     if (field.trim() === '') return;
     try {
-      await saveCaFile(caFile);
+      await saveCaFile(caFile, field);
       setCaFile({ kind: 'none' });
     } catch (failure) {
       setCaError(failureText(failure, 'Could not use the CA file'));
@@ -68,6 +74,7 @@ export function ServerDialog({ onClose }: { onClose: () => void }) {
       setField(answer.serverUrl);
       serverUrl.value = answer.serverUrl;
       serverUrlInsecure.value = answer.serverUrlInsecure;
+      showCaFile(answer);
       onClose();
     } catch (failure) {
       setUrlError(failureText(failure, 'Could not save the server URL'));

@@ -67,14 +67,21 @@ describe('ServerUrlButton', () => {
     beforeEach(() => {
       chooser = [];
       serverUrl.value = 'https://vault.example.org';
+      let stored: string | null = serverCaFileName.value;
       host = installFakeHost({
-        set_server_url: () => ({ serverUrl: 'https://vault.example.org', serverUrlInsecure: false }),
+        set_server_url: () => ({
+          serverUrl: 'https://vault.example.org',
+          serverUrlInsecure: false,
+          serverCaFileName: stored,
+          serverCaFileForRun: false,
+        }),
         server_ca_file_choose: () => chooser.shift() ?? null,
         set_server_ca_file: (args) => {
           if (args.token === 't-notes') {
             throw new Error('The certificate authority file /home/u/notes.txt holds no PEM certificate.');
           }
-          return { serverCaFileName: args.token ? 'private-ca.pem' : null, serverCaFileForRun: false };
+          stored = args.token ? 'private-ca.pem' : null;
+          return { serverCaFileName: stored, serverCaFileForRun: false };
         },
       });
     });
@@ -102,7 +109,7 @@ describe('ServerUrlButton', () => {
         'set_server_ca_file',
         'set_server_url',
       ]);
-      expect(host.callsOf('set_server_ca_file')).toEqual([{ token: 't-ca' }]);
+      expect(host.callsOf('set_server_ca_file')).toEqual([{ serverUrl: 'https://vault.example.org', token: 't-ca' }]);
       expect(serverCaFileName.value).toBe('private-ca.pem');
 
       openDialog();
@@ -138,7 +145,7 @@ describe('ServerUrlButton', () => {
       fireEvent.click(screen.getByText('Remove'));
       fireEvent.click(screen.getByText('Save'));
       await waitFor(() => expect(screen.queryByText('Self-hosted server')).toBeNull());
-      expect(host.callsOf('set_server_ca_file')).toEqual([{}]);
+      expect(host.callsOf('set_server_ca_file')).toEqual([{ serverUrl: 'https://vault.example.org' }]);
       expect(serverCaFileName.value).toBeNull();
     });
 

@@ -60,11 +60,15 @@ declare module './commands' {
       result: unknown;
     };
     password_hint: { args: { email: string }; result: unknown };
-    set_server_url: { args: { url: string }; result: { serverUrl: string; serverUrlInsecure: boolean } };
+    set_server_url: {
+      args: { url: string };
+      result: { serverUrl: string; serverUrlInsecure: boolean } & ServerCaFileFields;
+    };
     // Null when the user closed the chooser; the token names the chosen file to the host.
     server_ca_file_choose: { args: NoArgs; result: { token: string; name: string } | null };
-    // Checks and keeps the chosen file; without a token, removes the stored one.
-    set_server_ca_file: { args: { token?: string }; result: ServerCaFileFields };
+    // Checks and keeps the chosen file for the server at serverUrl; without a token, removes that
+    // server's file. The answer names the sign-in server's file.
+    set_server_ca_file: { args: { serverUrl: string; token?: string }; result: ServerCaFileFields };
     set_remembered_email: { args: { email: string | null }; result: unknown };
     unlock_with_password: { args: { password: string }; result: unknown };
     unlock_with_pin: { args: { pin: string }; result: unknown };
