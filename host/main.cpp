@@ -24,6 +24,7 @@
 #include "platform/curl_http_client.h"
 #include "platform/data_dir.h"
 #include "platform/fallback_secret_store.h"
+#include "platform/freed_memory.h"
 #include "platform/libsecret_secret_store.h"
 #include "platform/process_hardening.h"
 #ifdef ZANDREL_AUTOMATION
@@ -56,7 +57,10 @@ void moveWebKitToTheWipedHeap(char** argv) {
     return;
   }
   setenv(kWebKitSystemHeap, "1", 1);
-  execv("/proc/self/exe", argv);
+  // By the program's own path, not /proc/self/exe, so the process keeps its name ("zandrel").
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error) execv(self.c_str(), argv);
   std::perror("zandrel: could not restart with the wiped heap");
   unsetenv(kWebKitSystemHeap);
 }
@@ -102,11 +106,17 @@ int runWindow(const zandrel::host::HostOptions& options, const std::filesystem::
 #ifdef ZANDREL_AUTOMATION
   if (options.automation) registerAutomationCommands(commands, automationFileDialogs);
 #endif
-  const int bridgeGarbage = core.store().subscribe([&window, &core](const zandrel::AppStore::FieldList& fields) {
-    if (std::find(fields.begin(), fields.end(), zandrel::field::Status) == fields.end()) return;
-    if (core.store().snapshot().status == zandrel::status::Unlocked) return;
-    runOnUiThread([&window] { window.collectBridgeGarbage(); });
-  });
+  const int bridgeGarbage =
+      core.store().subscribe([&window, &core, &workers](const zandrel::AppStore::FieldList& fields) {
+        if (std::find(fields.begin(), fields.end(), zandrel::field::Status) == fields.end()) return;
+        if (core.store().snapshot().status == zandrel::status::Unlocked) return;
+        runOnUiThread([&window, &workers] {
+          window.collectBridgeGarbage();
+          // What the collection and the page's last vault answers freed goes back to the system too;
+          // the store's own return ran before them.
+          workers.submit(zandrel::returnFreedMemory);
+        });
+      });
   SessionLockMonitor sessionLock([&workers, &core] {
     workers.submit([&core] {
       try {
