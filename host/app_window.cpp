@@ -77,6 +77,16 @@ void confinePageProcesses(WebKitWebContext* context) {
   webkit_web_context_set_web_extensions_directory(context, moduleDir.c_str());
 }
 
+// Nothing of the page is kept on disk: the core owns all persisted state. A page that moves to
+// another site gets a new web process (see kAppOrigins), which WebKit only does when told to.
+WebKitWebContext* newPageContext() {
+  WebKitWebsiteDataManager* data = webkit_website_data_manager_new_ephemeral();
+  auto* context = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data,
+                                                  "process-swap-on-cross-site-navigation-enabled", TRUE, nullptr));
+  g_object_unref(data);
+  return context;
+}
+
 }  // namespace
 
 AppWindow::AppWindow(Parts parts, GtkApplication* app, bool automation) : parts_(parts), automation_(automation) {
@@ -91,8 +101,7 @@ AppWindow::AppWindow(Parts parts, GtkApplication* app, bool automation) : parts_
   gtk_window_set_geometry_hints(window_, nullptr, &minimum, GDK_HINT_MIN_SIZE);
   gtk_application_add_window(app, window_);
 
-  // Nothing of the page is kept on disk: the core owns all persisted state.
-  context_ = webkit_web_context_new_ephemeral();
+  context_ = newPageContext();
   if (context_ == nullptr) throw StartupError("could not create the web view's context");
   webkit_web_context_set_cache_model(context_, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   confinePageProcesses(context_);
@@ -105,6 +114,8 @@ AppWindow::AppWindow(Parts parts, GtkApplication* app, bool automation) : parts_
   settings_ = webkit_settings_new();
   webkit_settings_set_enable_developer_extras(settings_, FALSE);
   webkit_settings_set_javascript_can_open_windows_automatically(settings_, FALSE);
+  // A page left behind would keep its process, and all its heap held, suspended for going back.
+  webkit_settings_set_enable_page_cache(settings_, FALSE);
   // The page is a plain document of lists and forms: drawn without GPU compositing it needs
   // no GL context and no compositor layers, which saves the web process tens of megabytes and
   // part of its start-up, and keeps it clear of GPU driver faults.
@@ -131,8 +142,11 @@ void AppWindow::show() {
 
 void AppWindow::present() { gtk_window_present(window_); }
 
-void AppWindow::collectBridgeGarbage() {
-  if (view_ != nullptr) collectGarbageOf(view_);
+void AppWindow::showFreshPage() {
+  if (view_ == nullptr) return;
+  const char* current = webkit_web_view_get_uri(view_);
+  webkit_web_view_load_uri(view_, pageUrlAtOtherOrigin(current != nullptr ? current : "").c_str());
+  collectGarbageOf(view_);
 }
 
 WebKitWebView* AppWindow::createView(bool controlledByAutomation) {

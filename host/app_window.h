@@ -45,9 +45,11 @@ class AppWindow {
   void show();
   // Brings the window to the front, as for a second start of the application.
   void present();
-  // Has the web view's JavaScript context in this process collect the bridge messages and
-  // answers it still holds, so that they are wiped with the rest of the heap (at every lock).
-  void collectBridgeGarbage();
+  // Loads the page from the app's other host, which WebKit gives a new web process while the
+  // old one ends with everything its JavaScript heap held. The web view's JavaScript context in
+  // this process also collects the bridge messages and answers it still holds, so that they are
+  // wiped with the rest of the heap.
+  void showFreshPage();
 
  private:
   WebKitWebView* createView(bool controlledByAutomation);

@@ -5,7 +5,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -19,6 +18,7 @@
 #include "bridge/command_table.h"
 #include "bridge/host_events.h"
 #include "commands/host_commands.h"
+#include "fresh_page_at_lock.h"
 #include "icon_origins.h"
 #include "options.h"
 #include "platform/curl_http_client.h"
@@ -36,7 +36,6 @@
 #include "services/session_lock_monitor.h"
 #include "services/wl_clipboard.h"
 #include "single_instance.h"
-#include "ui_thread.h"
 #include "worker_pool.h"
 
 namespace {
@@ -106,17 +105,13 @@ int runWindow(const zandrel::host::HostOptions& options, const std::filesystem::
 #ifdef ZANDREL_AUTOMATION
   if (options.automation) registerAutomationCommands(commands, automationFileDialogs);
 #endif
-  const int bridgeGarbage =
-      core.store().subscribe([&window, &core, &workers](const zandrel::AppStore::FieldList& fields) {
-        if (std::find(fields.begin(), fields.end(), zandrel::field::Status) == fields.end()) return;
-        if (core.store().snapshot().status == zandrel::status::Unlocked) return;
-        runOnUiThread([&window, &workers] {
-          window.collectBridgeGarbage();
-          // What the collection and the page's last vault answers freed goes back to the system too;
-          // the store's own return ran before them.
-          workers.submit(zandrel::returnFreedMemory);
-        });
-      });
+  FreshPageAtLock freshPage(core.store(), [&window, &workers] {
+    markPageReplaced();
+    window.showFreshPage();
+    // What the window's own copies of the old page's bridge strings held goes back to the system
+    // too; the store's return of the vault's memory ran before them.
+    workers.submit(zandrel::returnFreedMemory);
+  });
   SessionLockMonitor sessionLock([&workers, &core] {
     workers.submit([&core] {
       try {
@@ -146,7 +141,6 @@ int runWindow(const zandrel::host::HostOptions& options, const std::filesystem::
     return 0;
   });
   const int status = instance.run(1, argv);
-  core.store().unsubscribe(bridgeGarbage);
   gtkFileDialogs.cancelAll();
   workers.drainWhileIteratingUi();
   // What we copied must not outlive the app. The main loop has ended, so this thread takes the

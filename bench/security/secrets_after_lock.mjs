@@ -2,8 +2,10 @@
 // What an attacker with a memory dump of a locked Zandrel would find: signs in to the demo vault
 // (after one mistyped password), opens a few items, shows one password, locks with Ctrl+L, then
 // scans the memory of the window and every process it started for the master password, the
-// mistyped one, the user key and decrypted item values. Prints the scanner's report.
-// e2e/tests/secrets_after_lock.test.js asserts the same flow finds nothing outside the page.
+// mistyped one, the user key and decrypted item values. Prints the scanner's report. The lock
+// comes after the driver has gone (see lockUndriven); with G_MESSAGES_DEBUG=zandrel the window
+// logs how long the new page process took to draw the lock screen.
+// e2e/tests/secrets_after_lock.test.js asserts the same flow finds nothing.
 //
 //   ZANDREL_BINARY=build/host/zandrel ZANDREL_SEEDER=build/tools/demo_seed/zandrel-demo-seed \
 //   scripts/desktop_session.sh node bench/security/secrets_after_lock.mjs
@@ -11,7 +13,7 @@
 // Reading another process's memory needs the right to trace it (run as root here).
 import {
   fieldError,
-  lockWithShortcut,
+  lockUndriven,
   press,
   submitMasterPassword,
   typeInto,
@@ -19,7 +21,7 @@ import {
 } from '../../e2e/support/auth_screens.js';
 import { startDemoApp } from '../../e2e/support/demo_app.js';
 import { DEMO_EMAIL, DEMO_PASSWORD } from '../../e2e/support/devserver.js';
-import { demoVaultSecrets, describeHits, scanAppMemory } from '../../e2e/support/memory_scan.js';
+import { demoVaultSecrets, describeHits, scanProcessTree } from '../../e2e/support/memory_scan.js';
 import { rowOf } from '../../e2e/support/vault_page.js';
 
 const MISTYPED = 'Demo-Vault-Passphrase-9';
@@ -40,9 +42,9 @@ try {
   await openItem(driver, 'Server Admin');
   await (await driver.findElement({ css: '[aria-label="Show"]' })).click();
   await openItem(driver, 'Wi-Fi');
-  await lockWithShortcut(driver);
+  const { windowPid } = await lockUndriven(app);
 
-  const report = scanAppMemory(driver, demoVaultSecrets(app.manifest, MISTYPED));
+  const report = scanProcessTree(windowPid, demoVaultSecrets(app.manifest, MISTYPED));
   console.log(JSON.stringify(report, null, 2));
   console.log(describeHits(report).join('\n') || 'no secret found');
 } finally {

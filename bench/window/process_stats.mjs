@@ -1,5 +1,6 @@
 // The app's processes as /proc shows them, for the window benchmarks.
 import { readdir, readFile } from 'node:fs/promises';
+import path from 'node:path';
 
 // The fields after the command name, which may itself hold spaces and parentheses.
 export async function statFields(pid) {
@@ -31,6 +32,9 @@ export async function appProcesses(root) {
   return found;
 }
 
+// The file name the program was started as: the window starts itself again through
+// /proc/self/exe, which leaves "exe" as its kernel name.
 export async function processName(pid) {
-  return (await readFile(`/proc/${pid}/comm`, 'utf8')).trim();
+  const command = (await readFile(`/proc/${pid}/cmdline`, 'utf8')).split('\0')[0];
+  return path.basename(command);
 }

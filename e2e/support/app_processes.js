@@ -66,6 +66,24 @@ export function appProcesses(driver) {
   return descendantsOf(root);
 }
 
+// The page's web processes among the window's descendants.
+function pageProcessPids(windowPid) {
+  return descendantsOf(windowPid)
+    .filter(({ name }) => name === 'WebKitWebProcess')
+    .map(({ pid }) => pid);
+}
+
+// Waits until the page's processes of `before` have ended and a new one runs.
+export async function untilPageReplaced(windowPid, before, timeoutMs = 20000) {
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    const now = pageProcessPids(windowPid);
+    if (now.length > 0 && !now.some((pid) => before.includes(pid))) return;
+    if (Date.now() > deadline) throw new Error(`the page's process was not replaced (still ${now.join(', ')})`);
+    await new Promise((resolve) => setTimeout(resolve, 10));
+  }
+}
+
 // Whether the process has a file of that name mapped, such as a module it loaded.
 export function hasMapped(pid, fileName) {
   try {

@@ -54,15 +54,25 @@ export async function startApp(extraArgs = []) {
     })
     .build();
   rememberDriverPid(driver, driverProcess.pid);
+  let window;
   return {
     driver,
     // The app and its web processes are the driver's descendants.
     driverPid: driverProcess.pid,
+    // Ends the driver and leaves the window running by itself; answers the window's pid. WebKit
+    // keeps a page that is being driven in its web process whatever it navigates to, so only a
+    // window without its driver shows what a lock does to the page's process.
+    detachDriver() {
+      window ??= descendantsOf(driverProcess.pid).find(({ name }) => name === 'zandrel');
+      if (!window) throw new Error('the window process was not found');
+      driverProcess.kill('SIGKILL');
+      return window.pid;
+    },
     // A session WebDriver has already ended leaves the window running without it; it goes too.
     async stop() {
-      const started = descendantsOf(driverProcess.pid);
+      const started = window ? [window, ...descendantsOf(window.pid)] : descendantsOf(driverProcess.pid);
       try {
-        await driver.quit();
+        if (!window) await driver.quit();
       } finally {
         driverProcess.kill('SIGTERM');
         for (const { pid } of started) {

@@ -3,6 +3,8 @@
 // with a screenshot instead of hanging it.
 import { By, Key, until } from 'selenium-webdriver';
 
+import { appProcesses, untilPageReplaced } from './app_processes.js';
+
 export const WAIT_MS = 20000;
 
 // XPath string literal for any text (texts here never hold both quote kinds).
@@ -70,6 +72,22 @@ export async function waitForVault(driver) {
 export async function waitForLockScreen(driver) {
   await waitForTitle(driver, 'Your vault is locked');
   await driver.wait(until.elementLocated(By.css('.lock-account-detail')), WAIT_MS, 'the lock screen names no account');
+}
+
+// WebKit keeps a page that is being driven in its web process, so what a lock does to that process
+// shows only without the driver: the page gets Ctrl+L a moment after the driver has gone (see
+// detachDriver of startApp). Waits until the page's new process has replaced the one that showed
+// the vault. → {windowPid, pagesBefore}.
+export async function lockUndriven(app) {
+  const pagesBefore = appProcesses(app.driver)
+    .filter(({ name }) => name === 'WebKitWebProcess')
+    .map(({ pid }) => pid);
+  await app.driver.executeScript(
+    "setTimeout(() => window.dispatchEvent(new KeyboardEvent('keydown', { key: 'l', ctrlKey: true })), 300)",
+  );
+  const windowPid = app.detachDriver();
+  await untilPageReplaced(windowPid, pagesBefore);
+  return { windowPid, pagesBefore };
 }
 
 export async function lockWithShortcut(driver) {

@@ -10,7 +10,7 @@ import { startApp } from './app_session.js';
 import { logIn } from './auth_screens.js';
 import { DEMO_EMAIL, DEMO_PASSWORD, seedDemo, startDevserver } from './devserver.js';
 
-// → {server, manifest, driver, dataDir, stop()}, with the window on its signed-out screen. `extraArgs`
+// → {server, manifest, driver, dataDir, stop(), detachDriver()} (see startApp), with the window on its signed-out screen. `extraArgs`
 // gives more arguments for the window, given the server's address; `seeding` options for seedDemo.
 export async function startDemoApp(extraArgs = () => [], seeding = {}) {
   const server = await startDevserver();
@@ -26,7 +26,7 @@ export async function startDemoApp(extraArgs = () => [], seeding = {}) {
     dataDir = await mkdtemp(path.join(os.tmpdir(), 'zandrel-e2e-profile-'));
     app = await startApp(['--server', server.url, '--data-dir', dataDir, ...extraArgs(server.url)]);
     await app.driver.wait(until.elementLocated(By.css('[data-route-group="loggedOut"]')), 20000);
-    return { server, manifest, driver: app.driver, dataDir, stop };
+    return { server, manifest, driver: app.driver, dataDir, stop, detachDriver: () => app.detachDriver() };
   } catch (error) {
     await stop();
     throw error;

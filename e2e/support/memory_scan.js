@@ -4,20 +4,17 @@ import { execFileSync } from 'node:child_process';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-import { appProcesses } from './app_processes.js';
-
 const scanner = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../scripts/scan_process_memory.py');
 
-// `secrets` maps a label to a text, or to {hex} for raw bytes. → the scanner's report:
+// `secrets` maps a label to a text, or to {hex} for raw bytes; the window of that pid and the
+// processes it started are scanned. → the scanner's report:
 // {secrets: {label: {total, processes: {"pid name": hits}}}, processes: [{process, readable, traceable}]}.
-export function scanAppMemory(driver, secrets) {
-  const window = appProcesses(driver).find(({ name }) => name === 'zandrel');
-  if (!window) throw new Error('the window process was not found');
+export function scanProcessTree(windowPid, secrets) {
   const needles = Object.entries(secrets)
     .map(([label, secret]) => `${label}\t${typeof secret === 'string' ? secret : `hex:${secret.hex}`}`)
     .join('\n');
   return JSON.parse(
-    execFileSync('python3', [scanner, String(window.pid)], { input: needles, encoding: 'utf8', maxBuffer: 1 << 24 }),
+    execFileSync('python3', [scanner, String(windowPid)], { input: needles, encoding: 'utf8', maxBuffer: 1 << 24 }),
   );
 }
 

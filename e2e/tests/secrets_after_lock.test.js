@@ -3,16 +3,17 @@
 // memory of the window and every process it started (through /proc, as the same user would) for
 // the master password, the mistyped one, the user key and decrypted values: none may be found.
 // The page's processes must also refuse a reader of the same user without the tracing privilege.
+// The lock comes after the driver has gone (see lockUndriven).
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 
 import { By, until } from 'selenium-webdriver';
 
-import { appProcesses, hasMapped } from '../support/app_processes.js';
+import { descendantsOf, hasMapped } from '../support/app_processes.js';
 import { withScreenshot } from '../support/app_session.js';
 import {
   fieldError,
-  lockWithShortcut,
+  lockUndriven,
   press,
   submitMasterPassword,
   typeInto,
@@ -21,25 +22,12 @@ import {
 } from '../support/auth_screens.js';
 import { startDemoApp } from '../support/demo_app.js';
 import { DEMO_EMAIL, DEMO_PASSWORD } from '../support/devserver.js';
-import { demoVaultSecrets, describeHits, scanAppMemory } from '../support/memory_scan.js';
+import { demoVaultSecrets, describeHits, scanProcessTree } from '../support/memory_scan.js';
 import { rowOf } from '../support/vault_page.js';
 
 const MISTYPED = 'Demo-Vault-Passphrase-9';
 const HARDENING_MODULE = 'libzandrel-web-process.so';
 const PAGE = / WebKitWebProcess$/;
-
-// The report with only the hits in (or outside) the page's processes.
-function hitsWhere(report, keep) {
-  const secrets = Object.fromEntries(
-    Object.entries(report.secrets).map(([label, found]) => {
-      const processes = Object.fromEntries(Object.entries(found.processes).filter(([process]) => keep(process)));
-      return [label, { total: Object.values(processes).reduce((sum, hits) => sum + hits, 0), processes }];
-    }),
-  );
-  return { ...report, secrets };
-}
-const withoutPages = (report) => hitsWhere(report, (process) => !PAGE.test(process));
-const pagesOnly = (report) => hitsWhere(report, (process) => PAGE.test(process));
 
 const VIEW = '//section[contains(@class,"item-view")]';
 
@@ -62,6 +50,8 @@ async function revealPassword(driver) {
 
 describe('secrets after lock', { timeout: 240000 }, () => {
   let app;
+  let windowPid;
+  let pagesBefore;
   let report;
   const driver = () => app.driver;
   const it = (name, body) => test(name, { timeout: 120000 }, withScreenshot(driver, body));
@@ -81,21 +71,17 @@ describe('secrets after lock', { timeout: 240000 }, () => {
     await openItem(driver(), 'Server Admin', 'admin.example.com');
     await revealPassword(driver());
     await openItem(driver(), 'Wi-Fi', 'Doe-Home');
-    await lockWithShortcut(driver());
-    report = scanAppMemory(driver(), demoVaultSecrets(app.manifest, MISTYPED));
+    ({ windowPid, pagesBefore } = await lockUndriven(app));
+    report = scanProcessTree(windowPid, demoVaultSecrets(app.manifest, MISTYPED));
   });
 
-  it('leaves none of them in the window process, nor in any other process of the app but the page', () => {
+  it('leaves none of them in any process of the app', () => {
     const unread = report.processes.filter((process) => !process.readable);
     // A process this test may not read must at least refuse every other reader as well.
     for (const process of unread) assert.equal(process.traceable, false, `${process.process}: ${process.error}`);
-    assert.deepEqual(describeHits(withoutPages(report)), [], 'secrets found after lock outside the page');
-  });
-
-  // The page's JavaScript heap keeps what it was shown until its process ends. Ending it at lock is
-  // not in yet: WebDriver cannot go on driving a page whose process was replaced under it.
-  test("leaves none of them in the page's processes", { todo: 'the page process is not yet replaced at lock' }, () => {
-    assert.deepEqual(describeHits(pagesOnly(report)), [], "secrets found after lock in the page's processes");
+    assert.deepEqual(describeHits(report), [], 'secrets found after lock');
+    const scanned = report.processes.map((process) => Number(process.process.split(' ')[0]));
+    assert.ok(!scanned.some((pid) => pagesBefore.includes(pid)), 'the page process of the open vault is still there');
   });
 
   // Run with the tracing privilege (as root), the reader cannot tell for itself: the kernel also
@@ -111,7 +97,7 @@ describe('secrets after lock', { timeout: 240000 }, () => {
       else assert.equal(page.traceable, false, `${page.process} can be traced`);
     }
     assert.ok(
-      appProcesses(driver()).some(({ name }) => name === 'bwrap'),
+      descendantsOf(windowPid).some(({ name }) => name === 'bwrap'),
       "the page's processes run unconfined",
     );
   });

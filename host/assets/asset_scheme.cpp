@@ -33,11 +33,11 @@ void finish(WebKitURISchemeRequest* request, const PagePolicy& policy, guint sta
   g_bytes_unref(bytes);
 }
 
-bool isAppHost(WebKitURISchemeRequest* request) {
+bool isForAppOrigin(WebKitURISchemeRequest* request) {
   GUri* uri = g_uri_parse(webkit_uri_scheme_request_get_uri(request), G_URI_FLAGS_NONE, nullptr);
   if (uri == nullptr) return false;
   const char* host = g_uri_get_host(uri);
-  const bool ok = host != nullptr && std::string_view(host) == kAppHost;
+  const bool ok = host != nullptr && isAppOrigin(g_uri_get_scheme(uri), host);
   g_uri_unref(uri);
   return ok;
 }
@@ -45,7 +45,8 @@ bool isAppHost(WebKitURISchemeRequest* request) {
 void onRequest(WebKitURISchemeRequest* request, gpointer partsData) {
   const auto& parts = *static_cast<const SchemeParts*>(partsData);
   try {
-    auto asset = isAppHost(request) ? parts.catalog.find(webkit_uri_scheme_request_get_path(request)) : std::nullopt;
+    auto asset =
+        isForAppOrigin(request) ? parts.catalog.find(webkit_uri_scheme_request_get_path(request)) : std::nullopt;
     if (!asset) {
       finish(request, parts.policy, 404, "Not Found", "text/plain", "Not found");
       return;
@@ -60,9 +61,11 @@ void onRequest(WebKitURISchemeRequest* request, gpointer partsData) {
 }  // namespace
 
 void registerAssetScheme(WebKitWebContext* context, const AssetCatalog& catalog, const PagePolicy& policy) {
-  webkit_web_context_register_uri_scheme(context, std::string(kAppScheme).c_str(), onRequest,
-                                         new SchemeParts{catalog, policy},
-                                         [](gpointer parts) { delete static_cast<SchemeParts*>(parts); });
+  for (const auto& origin : kAppOrigins) {
+    webkit_web_context_register_uri_scheme(context, std::string(origin.scheme).c_str(), onRequest,
+                                           new SchemeParts{catalog, policy},
+                                           [](gpointer parts) { delete static_cast<SchemeParts*>(parts); });
+  }
 }
 
 }  // namespace zandrel::host

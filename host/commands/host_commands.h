@@ -28,6 +28,8 @@ struct HostServices {
 void registerBiometricCommands(CommandTable& table);
 void registerOpenerCommands(CommandTable& table, UrlOpener& opener);
 void registerShellCommands(CommandTable& table);
+// The window is loading the page into a new process; the next drawn screen is timed from now.
+void markPageReplaced();
 // The store's actions and queries, and the sign-in server with its CA file.
 void registerStoreCommands(CommandTable& table, AppCore& core, FileDialogs& dialogs, HostEvents& events);
 void registerVaultListCommands(CommandTable& table, AppStore& store);

@@ -80,9 +80,28 @@ std::optional<std::string> urlForDesktop(std::string_view requested) {
   return url;
 }
 
+bool isAppOrigin(std::string_view scheme, std::string_view host) {
+  return std::ranges::any_of(kAppOrigins,
+                             [&](const AppOrigin& origin) { return origin.scheme == scheme && origin.host == host; });
+}
+
+namespace {
+
+std::string rootOf(const AppOrigin& origin) {
+  return std::string(origin.scheme) + "://" + std::string(origin.host) + "/";
+}
+
+bool isAt(std::string_view url, const AppOrigin& origin) { return url.starts_with(rootOf(origin)); }
+
+}  // namespace
+
 bool isAppUrl(std::string_view url) {
-  const std::string prefix = std::string(kAppScheme) + "://" + std::string(kAppHost) + "/";
-  return url.starts_with(prefix);
+  return std::ranges::any_of(kAppOrigins, [url](const AppOrigin& origin) { return isAt(url, origin); });
+}
+
+std::string pageUrlAtOtherOrigin(std::string_view currentUrl) {
+  const AppOrigin& next = isAt(currentUrl, kAppOrigins[0]) ? kAppOrigins[1] : kAppOrigins[0];
+  return rootOf(next) + "index.html";
 }
 
 }  // namespace zandrel::host

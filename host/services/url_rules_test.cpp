@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 namespace zandrel::host {
 namespace {
 
@@ -44,11 +47,26 @@ TEST(UrlRules, HandsMailLinksOverWithTheAddressOnly) {
   }
 }
 
-TEST(UrlRules, RecognisesTheAppPageOnly) {
+TEST(UrlRules, RecognisesTheAppPageAtTheAppsOriginsOnly) {
   EXPECT_TRUE(isAppUrl("zandrel://app/index.html#/vault"));
-  EXPECT_FALSE(isAppUrl("zandrel://other/index.html"));
-  EXPECT_FALSE(isAppUrl("zandrel://app.evil/"));
-  EXPECT_FALSE(isAppUrl("https://app/"));
+  EXPECT_TRUE(isAppUrl("zandrel2://app2/index.html"));
+  for (const char* url :
+       {"zandrel://other/index.html", "zandrel://app.evil/", "zandrel2://app2.evil/", "zandrel://app2/",
+        "zandrel2://app/", "zandrel://app", "zandrel://app@evil/", "https://app/", "https://app2/"}) {
+    EXPECT_FALSE(isAppUrl(url)) << url;
+  }
+  EXPECT_TRUE(isAppOrigin("zandrel2", "app2"));
+  for (const auto& [scheme, host] : std::vector<std::pair<const char*, const char*>>{
+           {"zandrel", "app2"}, {"zandrel2", "app"}, {"zandrel", "App"}, {"zandrel", ""}, {"https", "app"}}) {
+    EXPECT_FALSE(isAppOrigin(scheme, host)) << scheme << "://" << host;
+  }
+}
+
+TEST(UrlRules, MovesThePageToTheOtherOriginAndBack) {
+  const std::string second = pageUrlAtOtherOrigin("zandrel://app/index.html#/vault");
+  EXPECT_EQ(second, "zandrel2://app2/index.html");
+  EXPECT_EQ(pageUrlAtOtherOrigin(second), kAppPageUrl);
+  EXPECT_EQ(pageUrlAtOtherOrigin("about:blank"), kAppPageUrl);
 }
 
 }  // namespace
