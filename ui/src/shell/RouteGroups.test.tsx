@@ -18,7 +18,9 @@ describe('RouteGroupView', () => {
     expect(unlockedGroup.value).toBeNull();
 
     fireEvent.keyDown(window, { key: 'a' });
-    await waitFor(() => expect(unlockedGroup.value).not.toBeNull());
+    // The first import of the vault screens compiles their whole module tree, which on a busy
+    // machine takes longer than waitFor's default second.
+    await waitFor(() => expect(unlockedGroup.value).not.toBeNull(), { timeout: 15000 });
 
     rerender(<RouteGroupView group="unlocked" />);
     expect(screen.queryByRole('progressbar')).toBeNull();
