@@ -277,6 +277,9 @@ TEST_F(AppStoreTest, ChangesLandInTheAccountTheyWereMadeFor) {
   app.store().applyAcceptedChange(first, addFolder("while locked"));
   app.store().unlockWithPassword(PASSWORD);
   EXPECT_TRUE(folderNames().empty());
+  // The unlock's own sync brings the server's vault, which never had these local-only folders; a
+  // change accepted after it began would be laid over its answer, one before it began not.
+  app.store().waitForBackgroundWork();
   app.store().applyAcceptedChange(first, addFolder("unlocked again"));
   EXPECT_EQ(folderNames(), std::vector<std::string>{"unlocked again"});
 }
