@@ -9,9 +9,10 @@
 import { execFileSync } from 'node:child_process';
 import { parseArgs } from 'node:util';
 
+import { descendantsOf } from '../../e2e/support/app_processes.js';
 import { invokeInPage } from '../../e2e/support/app_session.js';
 import { withLargeVaultWindow } from './large_vault_window.mjs';
-import { appProcesses, processName, statFields } from './process_stats.mjs';
+import { statFields } from './process_stats.mjs';
 
 const TICKS_PER_SECOND = Number(execFileSync('getconf', ['CLK_TCK']).toString());
 const AFTER_SYNC_SECONDS = 5;
@@ -39,9 +40,9 @@ async function measure(pids, seconds) {
   return { total: pids.reduce((sum, pid) => sum + share(pid), 0), each: pids.map((pid) => [pid, share(pid)]) };
 }
 
-async function report(title, pids, result) {
+function report(title, names, result) {
   console.log(`  ${title}: ${(result.total * 100).toFixed(2)} % of a core (target under 1)`);
-  for (const [pid, share] of result.each) console.log(`    ${await processName(pid)}: ${(share * 100).toFixed(2)} %`);
+  for (const [pid, share] of result.each) console.log(`    ${names.get(pid)}: ${(share * 100).toFixed(2)} %`);
 }
 
 async function main() {
@@ -53,7 +54,9 @@ async function main() {
     },
   });
   await withLargeVaultWindow(Number(values.logins), async ({ driver, app }) => {
-    const pids = await appProcesses(app.driverPid);
+    const processes = descendantsOf(app.driverPid);
+    const pids = processes.map(({ pid }) => pid);
+    const names = new Map(processes.map(({ pid, name }) => [pid, name]));
     console.log(`Idle vault screen, ${values.logins} extra logins:`);
     for (const address of ADDRESSES) {
       await driver.executeScript(`location.hash = ${JSON.stringify(`#${address}`)}`);
@@ -61,13 +64,13 @@ async function main() {
       await driver.wait(() => driver.executeScript('return document.querySelector(".spinner") === null'), 60000);
       await driver.sleep(2000);
       const idle = await measure(pids, Number(values['idle-seconds']));
-      await report(`${address}, ${values['idle-seconds']} s with no input`, pids, idle);
+      report(`${address}, ${values['idle-seconds']} s with no input`, names, idle);
       for (let run = 1; run <= Number(values.syncs); run++) {
         const synced = await invokeInPage(driver, 'sync', { silent: true });
         if (synced.error) throw new Error(synced.error);
-        await report(
+        report(
           `${address}, the ${AFTER_SYNC_SECONDS} s after sync ${run}`,
-          pids,
+          names,
           await measure(pids, AFTER_SYNC_SECONDS),
         );
       }

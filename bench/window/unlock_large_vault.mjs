@@ -25,11 +25,12 @@ import os from 'node:os';
 import path from 'node:path';
 import { parseArgs } from 'node:util';
 
+import { descendantsOf } from '../../e2e/support/app_processes.js';
 import { invokeInPage, startApp } from '../../e2e/support/app_session.js';
 import { logIn, typeInto, waitForLockScreen } from '../../e2e/support/auth_screens.js';
 import { seedDemo, startDevserver } from '../../e2e/support/devserver.js';
 import { waitForFirstRows } from '../../e2e/support/vault_page.js';
-import { appProcesses, processName, statFields } from './process_stats.mjs';
+import { statFields } from './process_stats.mjs';
 
 const TICKS_PER_SECOND = Number(execFileSync('getconf', ['CLK_TCK']).toString());
 const SETTLE_MS = 3000;
@@ -74,8 +75,8 @@ const FOLLOW_REVISION = `
 
 // Every process of the app, the window's own, and its web processes.
 async function windowProcesses(driverPid) {
-  const pids = await appProcesses(driverPid);
-  const named = await Promise.all(pids.map(async (pid) => [pid, await processName(pid)]));
+  const named = descendantsOf(driverPid).map(({ pid, name }) => [pid, name]);
+  const pids = named.map(([pid]) => pid);
   const windowPid = named.find(([, name]) => name === 'zandrel')?.[0];
   const webPids = named.filter(([, name]) => name.startsWith('WebKitWebProces')).map(([pid]) => pid);
   return { all: pids, windowPid, webPids };
