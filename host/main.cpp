@@ -3,10 +3,7 @@
 // command table and runs the window until it is closed.
 #include <gtk/gtk.h>
 
-#include <unistd.h>
-
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <span>
@@ -36,33 +33,13 @@
 #include "services/session_lock_monitor.h"
 #include "services/wl_clipboard.h"
 #include "single_instance.h"
+#include "webkit_wiped_heap.h"
 #include "worker_pool.h"
 
 namespace {
 
 // Threads mostly wait (network, dialogs), so there are more of them than cores.
 constexpr unsigned kWorkerThreads = 8;
-
-// The web view copies every bridge message and answer in this process too, with an allocator of
-// its own that never clears what it frees. Told by this variable, it takes the C library's heap
-// instead, whose freed blocks this program wipes (platform/wiping_heap.cpp). It is read while the
-// libraries load, before main, so the program starts itself once more with it set. The page's
-// processes, started later, keep their fast allocator: the variable is gone by then.
-constexpr const char* kWebKitSystemHeap = "Malloc";
-
-void moveWebKitToTheWipedHeap(char** argv) {
-  if (std::getenv(kWebKitSystemHeap) != nullptr) {
-    unsetenv(kWebKitSystemHeap);
-    return;
-  }
-  setenv(kWebKitSystemHeap, "1", 1);
-  // By the program's own path, not /proc/self/exe, so the process keeps its name ("zandrel").
-  std::error_code error;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (!error) execv(self.c_str(), argv);
-  std::perror("zandrel: could not restart with the wiped heap");
-  unsetenv(kWebKitSystemHeap);
-}
 
 int runWindow(const zandrel::host::HostOptions& options, const std::filesystem::path& dataDir,
               zandrel::host::SingleInstance& instance, char** argv) {
@@ -155,6 +132,9 @@ int runWindow(const zandrel::host::HostOptions& options, const std::filesystem::
 
 int main(int argc, char** argv) {
   zandrel::disableCoreDumpsAndTracing();
+  if (!zandrel::host::settleWebKitOnTheWipedHeap()) {
+    std::fprintf(stderr, "zandrel: the web view's copies of bridge messages will not be wiped when freed\n");
+  }
 
   const auto parsed = zandrel::host::parseOptions(std::span<const char* const>(argv + 1, argc - 1));
   if (const auto* error = std::get_if<zandrel::host::OptionsError>(&parsed)) {
@@ -173,7 +153,6 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  moveWebKitToTheWipedHeap(argv);
   g_set_prgname("zandrel");
   g_set_application_name("Zandrel");
   if (!gtk_init_check(nullptr, nullptr)) {

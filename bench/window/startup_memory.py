@@ -6,12 +6,14 @@ one virtual display and D-Bus session; prints medians and the ratios.
     scripts/desktop_session.sh \
         bench/window/startup_memory.py --zandrel build-bench/host/zandrel \
         --blank build-bench/bench/window/blank_window [--runs 7] \
-        [--zandrel-arg=--data-dir --zandrel-arg=DIR] [--blank-arg=--webkit-defaults]
+        [--zandrel-arg=--data-dir --zandrel-arg=DIR] [--blank-arg=--webkit-defaults] \
+        [--zandrel-env=NAME=VALUE]
 
 With a data directory holding a signed-in account, zandrel's first screen is the lock screen;
 bench/window/lock_screen_startup.sh makes one and runs this script on it.
 The blank window is drawn without GPU compositing, as zandrel is; --blank-arg=--webkit-defaults
-compares against WebKit's default settings instead.
+compares against WebKit's default settings instead. --zandrel-env sets a variable for zandrel
+alone, to time one part of its start-up apart (WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS=1, say).
 
 PSS splits shared pages among every process mapping them, so other web views running on the
 machine (tests, a browser) lower both figures: measure on an otherwise idle machine.
@@ -58,8 +60,8 @@ def pss_mib(pid):
     return 0.0
 
 
-def measure(command, settle, timeout):
-    env = dict(os.environ, G_MESSAGES_DEBUG="zandrel")
+def measure(command, settle, timeout, extra_env):
+    env = dict(os.environ, G_MESSAGES_DEBUG="zandrel", **extra_env)
     started = time.monotonic()
     process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env)
     selector = selectors.DefaultSelector()
@@ -98,19 +100,23 @@ def main():
                         help="one more argument for zandrel (repeat it); write it as --zandrel-arg=VALUE")
     parser.add_argument("--blank-arg", action="append", default=[],
                         help="one more argument for the blank window, e.g. --blank-arg=--webkit-defaults")
+    parser.add_argument("--zandrel-env", action="append", default=[], metavar="NAME=VALUE",
+                        help="one more environment variable for zandrel alone (repeat it)")
     parser.add_argument("--runs", type=int, default=7)
     parser.add_argument("--settle", type=float, default=1.5, help="seconds after the first screen before memory")
     parser.add_argument("--timeout", type=float, default=30)
     args = parser.parse_args()
 
-    subjects = {"blank window": [args.blank, *args.blank_arg], "zandrel": [args.zandrel, *args.zandrel_arg]}
+    zandrel_env = dict(setting.split("=", 1) for setting in args.zandrel_env)
+    subjects = {"blank window": ([args.blank, *args.blank_arg], {}),
+                "zandrel": ([args.zandrel, *args.zandrel_arg], zandrel_env)}
     results = {name: {"start": [], "memory": [], "processes": []} for name in subjects}
     # One unmeasured start each warms the disk cache, so every measured run is the same kind of start.
-    for command in subjects.values():
-        measure(command, 0, args.timeout)
+    for command, env in subjects.values():
+        measure(command, 0, args.timeout, env)
     for _ in range(args.runs):
-        for name, command in subjects.items():
-            start, memory, processes = measure(command, args.settle, args.timeout)
+        for name, (command, env) in subjects.items():
+            start, memory, processes = measure(command, args.settle, args.timeout, env)
             results[name]["start"].append(start)
             results[name]["memory"].append(memory)
             results[name]["processes"].append(processes)
