@@ -34,6 +34,7 @@ extern "C" char* getenv(const char* name) {
     return const_cast<char*>("1");
   }
   const std::size_t length = std::strlen(name);
+  if (length == 0) return nullptr;
   for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
     if (std::strncmp(*entry, name, length) == 0 && (*entry)[length] == '=') return *entry + length + 1;
   }

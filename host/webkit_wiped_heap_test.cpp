@@ -45,6 +45,20 @@ TEST(WebKitWipedHeap, IsSettledBeforeMain) {
 
 TEST(WebKitWipedHeap, PageProcessesKeepTheirOwnAllocator) { EXPECT_EQ(std::getenv("Malloc"), nullptr); }
 
+// Every library of the program reads its environment through the program's getenv.
+TEST(WebKitWipedHeap, TheEnvironmentReadsAsItIsOnceSettled) {
+  ASSERT_EQ(setenv("ZANDREL_PROBE_LONGER", "long", 1), 0);
+  ASSERT_EQ(setenv("ZANDREL_PROBE", "a=b", 1), 0);
+  EXPECT_STREQ(std::getenv("ZANDREL_PROBE"), "a=b");
+  EXPECT_STREQ(std::getenv("ZANDREL_PROBE_LONGER"), "long");
+  EXPECT_EQ(std::getenv("ZANDREL_PROB"), nullptr);
+  EXPECT_EQ(std::getenv(""), nullptr);
+  unsetenv("ZANDREL_PROBE");
+  EXPECT_EQ(std::getenv("ZANDREL_PROBE"), nullptr);
+  EXPECT_STREQ(std::getenv("ZANDREL_PROBE_LONGER"), "long");
+  unsetenv("ZANDREL_PROBE_LONGER");
+}
+
 TEST(WebKitWipedHeap, WebViewCopiesOfPageMessagesLandInTheCHeap) {
   ASSERT_TRUE(gtk_init_check(nullptr, nullptr));
   Received received{g_main_loop_new(nullptr, FALSE)};
