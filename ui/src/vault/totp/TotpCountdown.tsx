@@ -1,4 +1,9 @@
-// The ring that empties as a code's period runs out, with the seconds left in its centre.
+// The ring that empties as a code's period runs out, with the seconds left in its centre. The
+// seconds come as a signal: each tick rewrites the arc, the number and the colour class in place,
+// without rendering the component again.
+import { computed, type ReadonlySignal } from '@preact/signals';
+import { useMemo } from 'preact/hooks';
+
 import './totp.css';
 
 const STROKE = 2.5;
@@ -9,20 +14,22 @@ export function TotpCountdown({
   period,
   diameter = 28,
 }: {
-  remaining: number;
-  period: number;
+  remaining: ReadonlySignal<number>;
+  period: ReadonlySignal<number>;
   diameter?: number;
 }) {
   const radius = diameter / 2 - 3;
   const circumference = 2 * Math.PI * radius;
   const centre = diameter / 2;
-  const danger = remaining <= DANGER_FROM;
+  const live = useMemo(
+    () => ({
+      classes: computed(() => `totp-countdown${remaining.value <= DANGER_FROM ? ' totp-countdown-danger' : ''}`),
+      arc: computed(() => `${(circumference * remaining.value) / period.value} ${circumference}`),
+    }),
+    [remaining, period, circumference],
+  );
   return (
-    <span
-      class={`totp-countdown${danger ? ' totp-countdown-danger' : ''}`}
-      style={{ width: `${diameter}px`, height: `${diameter}px` }}
-      data-remaining={remaining}
-    >
+    <span class={live.classes} style={{ width: `${diameter}px`, height: `${diameter}px` }}>
       <svg width={diameter} height={diameter} viewBox={`0 0 ${diameter} ${diameter}`} aria-hidden="true">
         <circle class="totp-countdown-track" cx={centre} cy={centre} r={radius} stroke-width={STROKE} fill="none" />
         <circle
@@ -32,7 +39,7 @@ export function TotpCountdown({
           r={radius}
           stroke-width={STROKE}
           fill="none"
-          stroke-dasharray={`${(circumference * remaining) / period} ${circumference}`}
+          stroke-dasharray={live.arc}
           transform={`rotate(-90 ${centre} ${centre})`}
         />
       </svg>
