@@ -1,8 +1,8 @@
 // The ring that empties as a code's period runs out, with the seconds left in its centre. The
-// seconds come as a signal: each tick rewrites the arc, the number and the colour class in place,
-// without rendering the component again.
-import { computed, type ReadonlySignal } from '@preact/signals';
-import { useMemo } from 'preact/hooks';
+// seconds come as a signal, and each tick writes the arc, the number and the colour into the
+// elements drawn once, without rendering the component again.
+import { effect, type ReadonlySignal } from '@preact/signals';
+import { useLayoutEffect, useRef } from 'preact/hooks';
 
 import './totp.css';
 
@@ -21,29 +21,38 @@ export function TotpCountdown({
   const radius = diameter / 2 - 3;
   const circumference = 2 * Math.PI * radius;
   const centre = diameter / 2;
-  const live = useMemo(
-    () => ({
-      classes: computed(() => `totp-countdown${remaining.value <= DANGER_FROM ? ' totp-countdown-danger' : ''}`),
-      arc: computed(() => `${(circumference * remaining.value) / period.value} ${circumference}`),
-    }),
+  const ring = useRef<HTMLSpanElement>(null);
+  const arc = useRef<SVGCircleElement>(null);
+  const number = useRef<HTMLSpanElement>(null);
+  useLayoutEffect(
+    () =>
+      effect(() => {
+        const left = remaining.value;
+        ring.current!.classList.toggle('totp-countdown-danger', left <= DANGER_FROM);
+        arc.current!.setAttribute('stroke-dasharray', `${(circumference * left) / period.value} ${circumference}`);
+        // A new text node rather than new text in the old one: editing a text node's data kept the
+        // engine's display refresh running for about 20 frames after every tick (its wake-ups
+        // doubled the IPC between the processes), replacing the node does not.
+        number.current!.textContent = String(left);
+      }),
     [remaining, period, circumference],
   );
   return (
-    <span class={live.classes} style={{ width: `${diameter}px`, height: `${diameter}px` }}>
+    <span ref={ring} class="totp-countdown" style={{ width: `${diameter}px`, height: `${diameter}px` }}>
       <svg width={diameter} height={diameter} viewBox={`0 0 ${diameter} ${diameter}`} aria-hidden="true">
         <circle class="totp-countdown-track" cx={centre} cy={centre} r={radius} stroke-width={STROKE} fill="none" />
         <circle
+          ref={arc}
           class="totp-countdown-arc"
           cx={centre}
           cy={centre}
           r={radius}
           stroke-width={STROKE}
           fill="none"
-          stroke-dasharray={live.arc}
           transform={`rotate(-90 ${centre} ${centre})`}
         />
       </svg>
-      <span class="totp-countdown-number">{remaining}</span>
+      <span ref={number} class="totp-countdown-number" />
     </span>
   );
 }
