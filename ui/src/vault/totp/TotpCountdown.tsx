@@ -30,9 +30,9 @@ export function TotpCountdown({
         const left = remaining.value;
         ring.current!.classList.toggle('totp-countdown-danger', left <= DANGER_FROM);
         arc.current!.setAttribute('stroke-dasharray', `${(circumference * left) / period.value} ${circumference}`);
-        // A new text node rather than new text in the old one: editing a text node's data kept the
-        // engine's display refresh running for about 20 frames after every tick (its wake-ups
-        // doubled the IPC between the processes), replacing the node does not.
+        // A new text node rather than new text in the old one: with the text edited in place the
+        // engine's display-refresh thread woke about 24 times after every tick, and the messages
+        // between its processes doubled; with the node replaced neither happens.
         number.current!.textContent = String(left);
       }),
     [remaining, period, circumference],
