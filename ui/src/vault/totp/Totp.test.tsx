@@ -1,3 +1,4 @@
+import { signal } from '@preact/signals';
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/preact';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
@@ -86,6 +87,50 @@ describe('one-time code displays', () => {
     expect(host.callsOf('totp_codes')).toEqual([{ ids: ['item-1', 'item-2'] }, { ids: ['item-1', 'item-2'] }]);
   });
 
+  it('a tick rewrites the seconds in place; the code changes at the end of its period', async () => {
+    hostAnswering(
+      { code: '135790', period: 30, remaining: 2 },
+      { code: '135790', period: 30, remaining: 1 },
+      { code: '246802', period: 30, remaining: 30 },
+    );
+    render(<TotpChip itemId="item-1" always />);
+    await settle();
+    const chip = screen.getByTitle('Copy verification code');
+    const code = chip.querySelector('.totp-code')!;
+    const seconds = () => chip.querySelector('.totp-countdown-number')!.textContent;
+    expect(seconds()).toBe('2');
+    await act(async () => {
+      await vi.advanceTimersByTimeAsync(1000);
+    });
+    expect(seconds()).toBe('1');
+    expect(chip.querySelector('.totp-countdown-danger')).toBeTruthy();
+    await act(async () => {
+      await vi.advanceTimersByTimeAsync(1000);
+    });
+    expect([seconds(), code.textContent]).toEqual(['30', '246 802']);
+    expect(chip.querySelector('.totp-countdown-danger')).toBeNull();
+    expect(screen.getByTitle('Copy verification code')).toBe(chip);
+  });
+
+  it('another item never shows the code of the item shown before it', async () => {
+    installFakeHost({
+      totp_codes: (args) =>
+        Object.fromEntries(
+          (args.ids as string[]).map((id) => [
+            id,
+            id === 'item-1' ? { code: '111111', period: 30, remaining: 9 } : { invalid: true },
+          ]),
+        ),
+    });
+    const { rerender } = render(<TotpField itemId="item-1" />);
+    await settle();
+    expect(screen.getByText('111 111')).toBeTruthy();
+    rerender(<TotpField itemId="item-2" />);
+    expect(screen.queryByText('111 111')).toBeNull();
+    await settle();
+    expect(screen.getByText('Invalid authenticator key')).toBeTruthy();
+  });
+
   it('says the key is invalid, with no actions, when the key gives no code', async () => {
     hostAnswering({ invalid: true });
     render(<TotpField itemId="item-1" />);
@@ -127,14 +172,20 @@ describe('one-time code displays', () => {
     expect(host.callsOf('copy')).toEqual([{ text: '246810', label: 'Verification code' }]);
   });
 
-  it('countdown: arc proportional to the time left, danger from seven seconds', () => {
-    const { container, rerender } = render(<TotpCountdown remaining={15} period={30} diameter={28} />);
+  it('countdown: arc proportional to the time left, danger from seven seconds, redrawn in place', async () => {
+    const remaining = signal(15);
+    const { container } = render(<TotpCountdown remaining={remaining} period={signal(30)} diameter={28} />);
+    const ring = container.firstElementChild;
     const arc = () => container.querySelector('.totp-countdown-arc')!.getAttribute('stroke-dasharray')!;
     const circumference = 2 * Math.PI * 11;
     expect(parseFloat(arc())).toBeCloseTo(circumference / 2);
     expect(container.querySelector('.totp-countdown-danger')).toBeNull();
-    rerender(<TotpCountdown remaining={7} period={30} diameter={28} />);
+    await act(() => {
+      remaining.value = 7;
+    });
     expect(container.querySelector('.totp-countdown-danger')).toBeTruthy();
+    expect(parseFloat(arc())).toBeCloseTo((circumference * 7) / 30);
     expect(screen.getByText('7')).toBeTruthy();
+    expect(container.firstElementChild).toBe(ring);
   });
 });

@@ -3,17 +3,18 @@ import { Copy } from 'lucide-preact';
 
 import { copyToClipboard } from '../../components/CopyButton';
 import { TotpCountdown } from './TotpCountdown';
-import { formatTotpCode, isCode } from './totp_commands';
+import { formatTotpCode } from './totp_commands';
 import { useTotp } from './watch_totp';
 import './totp.css';
 
 export function TotpChip({ itemId, always }: { itemId: string; always: boolean }) {
-  const answer = useTotp(itemId);
-  if (!isCode(answer)) return null;
+  const { code, remaining, period } = useTotp(itemId);
+  const shown = code.value;
+  if (!shown) return null;
   const copy = (event: Event) => {
     event.stopPropagation();
     event.preventDefault();
-    copyToClipboard(answer.code, 'Verification code');
+    copyToClipboard(shown, 'Verification code');
   };
   return (
     <button
@@ -23,8 +24,8 @@ export function TotpChip({ itemId, always }: { itemId: string; always: boolean }
       onClick={copy}
       onKeyDown={(event) => event.stopPropagation()}
     >
-      <TotpCountdown remaining={answer.remaining} period={answer.period} diameter={22} />
-      <span class="totp-code">{formatTotpCode(answer.code)}</span>
+      <TotpCountdown remaining={remaining} period={period} diameter={22} />
+      <span class="totp-code">{formatTotpCode(shown)}</span>
       <Copy size={14} aria-hidden="true" />
     </button>
   );

@@ -2,10 +2,11 @@
 // display shares one ticker, so a list with many code chips makes one `totp_codes` call per
 // second for all of its items instead of one call per chip. A fresh question every tick, nothing
 // cached; an answer that arrives after its display stopped watching is dropped.
-import { useEffect, useState } from 'preact/hooks';
+import { computed, type ReadonlySignal, signal } from '@preact/signals';
+import { useEffect, useMemo } from 'preact/hooks';
 
 import { invoke } from '../../bridge/invoke';
-import type { TotpAnswer } from './totp_commands';
+import { isCode, type TotpAnswer } from './totp_commands';
 
 export const TOTP_TICK_MS = 1000;
 
@@ -61,9 +62,33 @@ export function watchTotp(itemId: string, onAnswer: Listener): () => void {
   };
 }
 
-// The latest answer for the item shown; undefined until the first one arrives.
-export function useTotp(itemId: string): TotpAnswer | undefined {
-  const [answer, setAnswer] = useState<{ itemId: string; value: TotpAnswer } | undefined>(undefined);
-  useEffect(() => watchTotp(itemId, (value) => setAnswer({ itemId, value })), [itemId]);
-  return answer?.itemId === itemId ? answer.value : undefined;
+// An item's live code as a display reads it. `code` (undefined until the first answer, null when
+// the key gives none) is read while rendering and changes once a period; `remaining` and `period`
+// are bound straight into the countdown's elements. A tick then rewrites those few nodes and no
+// component renders again, and every display's answer of one tick is written in the same task, so
+// they all change in one frame.
+export interface LiveTotp {
+  code: ReadonlySignal<string | null | undefined>;
+  remaining: ReadonlySignal<number>;
+  period: ReadonlySignal<number>;
+}
+
+function liveTotp(): LiveTotp & { take: Listener } {
+  const answer = signal<TotpAnswer | undefined>(undefined);
+  const current = () => (isCode(answer.value) ? answer.value : undefined);
+  return {
+    take: (value) => {
+      answer.value = value;
+    },
+    code: computed(() => (answer.value === undefined ? undefined : (current()?.code ?? null))),
+    remaining: computed(() => current()?.remaining ?? 0),
+    period: computed(() => current()?.period ?? 1),
+  };
+}
+
+export function useTotp(itemId: string): LiveTotp {
+  // A new item starts from no answer: the code of the item shown before never stands for it.
+  const live = useMemo(() => liveTotp(), [itemId]);
+  useEffect(() => watchTotp(itemId, live.take), [live, itemId]);
+  return live;
 }
