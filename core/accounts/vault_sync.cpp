@@ -97,9 +97,10 @@ void VaultSync::fetchAndApply(bool silent) {
 
     auto current = store_.activeAccount();
     if (current && current->userId == account->userId) {
+      if (beforeAnswerKept_) beforeAnswerKept_();
       const bool answerChanged = store_.replaceStoredSync(account->userId, answer);
       auto now = isoTime(store_.clock().nowMs());
-      store_.updateAccount([&](AccountRecord& record) {
+      store_.updateAccount(account->userId, [&](AccountRecord& record) {
         record.lastSync = now;
         record.name = profile.name;
         if (profile.email) record.email = *profile.email;
@@ -127,7 +128,7 @@ void VaultSync::refreshUnlockedVault(const AccountRecord& account, const WireObj
   auto ring = store_.snapshot().ring;
   if (!ring) return;
   if (profile.key && *profile.key != account.protectedUserKey) {
-    store_.updateAccount([&](AccountRecord& record) { record.protectedUserKey = *profile.key; });
+    store_.updateAccount(account.userId, [&](AccountRecord& record) { record.protectedUserKey = *profile.key; });
   }
   if (!answerChanged) return;
   auto nextRing =

@@ -283,5 +283,42 @@ TEST_F(VaultSyncRaceTest, ChangesDuringASyncGetAFurtherSyncThatSeesThem) {
   EXPECT_FALSE(app.state().syncing);
 }
 
+// A logout that lands after a sync has checked its account and before it keeps the answer: the
+// logged-out account's record and answer stay gone, and the account left active keeps its own
+// record rather than the logged-out account's profile.
+TEST(VaultSyncLogout, ALogoutDuringTheAnswersHandlingKeepsTheAccountGone) {
+  for (const bool otherAccountLeft : {false, true}) {
+    SCOPED_TRACE(otherAccountLeft ? "another account left" : "the only account");
+    test::DevServer server;
+    CurlHttpClient curl;
+    test::AppInstallation app{curl, server.baseUrl()};
+    if (otherAccountLeft) {
+      app.registerAccount("stays@example.test");
+      app.signIn("stays@example.test");
+      app.store().beginAddAccount();
+    }
+    app.registerAccount("leaves@example.test");
+    app.signIn("leaves@example.test");
+    const std::string leaving = app.state().account->userId;
+
+    app.core().sync().setBeforeAnswerKept([&] { app.store().logout(); });
+    app.core().sync().sync(true);
+    app.core().sync().setBeforeAnswerKept(nullptr);
+    app.store().waitForBackgroundWork();
+
+    LocalState& local = app.core().local();
+    EXPECT_FALSE(local.loadAccount(leaving));
+    EXPECT_FALSE(local.loadSync(leaving));
+    const auto accounts = local.loadAccounts();
+    ASSERT_EQ(accounts.size(), otherAccountLeft ? 1u : 0u);
+    if (otherAccountLeft) {
+      EXPECT_EQ(accounts.front().email, "stays@example.test");
+      EXPECT_EQ(app.state().account->email, "stays@example.test");
+    }
+    app.restart();
+    EXPECT_EQ(app.state().accounts.size(), accounts.size()) << "and after a new start";
+  }
+}
+
 }  // namespace
 }  // namespace zandrel
