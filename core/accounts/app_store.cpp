@@ -197,8 +197,15 @@ bool AppStore::replaceStoredSync(const std::string& userId, std::string_view ans
   if (!services_.local.loadAccount(userId)) return false;
   // The answer holds every change accepted before its sync began, and the journal the ones since.
   storedSyncQueue_.dropFor(userId);
-  std::string text(answer);
-  for (const AcceptedChange& change : journal_.changesFor(userId)) change.storedSync(text);
+  // Copied only to lay changes over: the answer is the whole vault.
+  const auto changes = journal_.changesFor(userId);
+  std::string patched;
+  std::string_view text = answer;
+  if (!changes.empty()) {
+    patched = answer;
+    for (const AcceptedChange& change : changes) change.storedSync(patched);
+    text = patched;
+  }
   if (services_.local.loadSync(userId) == text) return false;
   services_.local.saveSync(userId, text);
   return true;
