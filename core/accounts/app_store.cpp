@@ -191,7 +191,8 @@ void AppStore::writeQueuedStoredSync() {
   }
 }
 
-bool AppStore::replaceStoredSync(const std::string& userId, std::string_view answer) {
+bool AppStore::replaceStoredSync(const std::string& userId, std::string_view answer,
+                                 const std::function<void()>& beforeWrite) {
   std::lock_guard lock(storedSyncMutex_);
   // An account removed meanwhile keeps nothing behind: its removal holds this mutex too.
   if (!services_.local.loadAccount(userId)) return false;
@@ -207,6 +208,7 @@ bool AppStore::replaceStoredSync(const std::string& userId, std::string_view ans
     text = patched;
   }
   if (services_.local.loadSync(userId) == text) return false;
+  if (beforeWrite) beforeWrite();
   services_.local.saveSync(userId, text);
   return true;
 }

@@ -115,8 +115,10 @@ class AppStore {
   // What a sync records while it runs; see ChangeJournal.
   ChangeJournal& changeJournal() { return journal_; }
   // The sync's answer, with the changes its recording kept laid over it. False, and nothing
-  // written, when that is the stored answer already.
-  bool replaceStoredSync(const std::string& userId, std::string_view answer);
+  // written, when that is the stored answer already. `beforeWrite` runs just before a write; what
+  // it throws leaves the stored answer as it was.
+  bool replaceStoredSync(const std::string& userId, std::string_view answer,
+                         const std::function<void()>& beforeWrite = {});
   // Puts a new key ring and vault (with the recorded changes laid over it) in place of `current`;
   // nothing when the vault was locked or reopened meanwhile.
   void replaceOpenVault(const std::string& userId, const std::shared_ptr<const KeyRing>& current,

@@ -47,8 +47,8 @@ class VaultSync final : public StoreLifecycleListener {
   std::shared_ptr<Run> startNextRun();
   void execute(const std::shared_ptr<Run>& run, bool silent);
   void fetchAndApply(bool silent);
-  void refreshUnlockedVault(const AccountRecord& account, const WireObject& answer, const SyncProfile& profile,
-                            bool answerChanged);
+  // `changedAnswer`: the parsed answer when it differs from the stored one, else none.
+  void refreshUnlockedVault(const AccountRecord& account, const WireObject* changedAnswer, const SyncProfile& profile);
 
   AppStore& store_;
   std::mutex runsMutex_;

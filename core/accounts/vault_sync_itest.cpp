@@ -151,6 +151,11 @@ TEST(VaultSyncRefusals, AnUnusableAnswerLeavesTheVaultAsItWas) {
   const std::string deep = std::string(100000, '[') + std::string(100000, ']');
   const std::vector<Case> cases = {
       {{{"status", 200}, {"body", deep}}, "The server's sync answer is not usable"},
+      // A readable profile does not carry the rest: the answer is read whole before it is kept.
+      {{{"status", 200}, {"body", R"({"profile":{"name":"Taken"},"ciphers":[1 2]})"}},
+       "The server's sync answer is not usable"},
+      {{{"status", 200}, {"body", R"({"profile":{"name":"Taken"},"ciphers":[)"}},
+       "The server's sync answer is not usable"},
       {{{"status", 500}, {"body", deep}}, "The server's answer is nested too deeply to be read"},
       {{{"status", 200}, {"body", "{}"}, {"headers", {{"Content-Length", std::to_string(kSyncAnswerLimit + 1)}}}},
        "The server's answer is too large"},
@@ -164,6 +169,7 @@ TEST(VaultSyncRefusals, AnUnusableAnswerLeavesTheVaultAsItWas) {
     EXPECT_EQ(app.toastMessages().back(), c.message);
     EXPECT_EQ(app.core().local().loadSync(userId).value(), storedBefore);
     EXPECT_EQ(app.state().vault->vault().ciphers.size(), 1u);
+    EXPECT_NE(app.state().account->name, "Taken");
     EXPECT_FALSE(app.state().syncing);
   }
 }

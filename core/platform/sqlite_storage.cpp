@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/padded_text.h"
+
 namespace zandrel {
 
 namespace {
@@ -35,7 +37,7 @@ class Statement {
   }
   std::string column(int index) const {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, index));
-    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, index))) : std::string();
+    return text ? paddedText(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, index))) : std::string();
   }
 
  private:
