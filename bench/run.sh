@@ -12,7 +12,7 @@ trap 'rm -f "$results" "$wiped_results"' EXIT
 
 "$bench" --benchmark_out="$results" --benchmark_out_format=json
 # The vault's unlock and search paths again with every freed block wiped, as in the programs.
-wiped_filter='BM_DecryptVault|BM_BuildVaultIndex|searchBench|BM_SearchRowsAsJson|BM_DecryptText100'
+wiped_filter='BM_UnlockSteps|BM_DecryptVault|BM_BuildVaultIndex|searchBench|BM_SearchRowsAsJson|BM_DecryptText100'
 "$build/bench/zandrel_bench_wiped" --benchmark_filter="$wiped_filter" --benchmark_out="$wiped_results" \
   --benchmark_out_format=json >/dev/null
 

@@ -2,6 +2,7 @@
 // vault decrypted from it with the corpus key, and the account-restricted export made from it as
 // stored, which must always be JSON.
 #include <stdexcept>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -15,7 +16,7 @@ using namespace zandrel;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text = fuzz::textOf(data, size);
   try {
-    const SyncProfile profile = readSyncProfile(text);
+    const SyncProfile profile = readSyncProfile(std::string(text));
     if (profile.avatarColor && profile.avatarColor->size() != 7) __builtin_trap();
   } catch (const std::invalid_argument&) {
     return 0;  // refused before anything is decrypted, as the sync does

@@ -32,9 +32,7 @@ void AccountActions::updateProfile(std::string_view name) {
   const auto profile = storedSyncProfile(store_, account.userId);
   api::updateProfile(store_.api(), name, profile ? profile->masterPasswordHint : std::nullopt);
   // The server has the name now; shown at once, even if the sync that follows cannot run.
-  store_.updateAccount([&](AccountRecord& record) {
-    if (record.userId == account.userId) record.name = std::string(name);
-  });
+  store_.updateAccount(account.userId, [&](AccountRecord& record) { record.name = std::string(name); });
   try {
     sync_.sync(true);
   } catch (const std::exception&) {

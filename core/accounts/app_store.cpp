@@ -133,9 +133,15 @@ void AppStore::dismissToast(std::int64_t id) {
 // ---- account records -------------------------------------------------------------------------------
 
 void AppStore::updateAccount(const std::function<void(AccountRecord&)>& patch) {
+  if (auto account = activeAccount()) updateAccount(account->userId, patch);
+}
+
+// A logout removes the record and leaves the state under the same writer mutex, so the record
+// read here is either still stored or no longer the active one.
+void AppStore::updateAccount(const std::string& userId, const std::function<void(AccountRecord&)>& patch) {
   std::lock_guard writeLock(accountWriteMutex_);
   auto account = activeAccount();
-  if (!account) return;
+  if (!account || account->userId != userId) return;
   const AccountRecord before = *account;
   patch(*account);
 
@@ -185,13 +191,24 @@ void AppStore::writeQueuedStoredSync() {
   }
 }
 
-bool AppStore::replaceStoredSync(const std::string& userId, std::string_view answer) {
+bool AppStore::replaceStoredSync(const std::string& userId, std::string_view answer,
+                                 const std::function<void()>& beforeWrite) {
   std::lock_guard lock(storedSyncMutex_);
+  // An account removed meanwhile keeps nothing behind: its removal holds this mutex too.
+  if (!services_.local.loadAccount(userId)) return false;
   // The answer holds every change accepted before its sync began, and the journal the ones since.
   storedSyncQueue_.dropFor(userId);
-  std::string text(answer);
-  for (const AcceptedChange& change : journal_.changesFor(userId)) change.storedSync(text);
+  // Copied only to lay changes over: the answer is the whole vault.
+  const auto changes = journal_.changesFor(userId);
+  std::string patched;
+  std::string_view text = answer;
+  if (!changes.empty()) {
+    patched = answer;
+    for (const AcceptedChange& change : changes) change.storedSync(patched);
+    text = patched;
+  }
   if (services_.local.loadSync(userId) == text) return false;
+  if (beforeWrite) beforeWrite();
   services_.local.saveSync(userId, text);
   return true;
 }
@@ -406,8 +423,8 @@ void AppStore::timeoutNow() {
   }
 }
 
+// Called with accountWriteMutex_ held.
 void AppStore::removeAccount(const std::string& userId) {
-  for (StoreLifecycleListener* listener : listeners_) listener->accountRemoved(userId);
   // Not while a change is being written into the account's stored answer: it would be saved back.
   std::lock_guard lock(storedSyncMutex_);
   storedSyncQueue_.dropFor(userId);
@@ -417,7 +434,19 @@ void AppStore::removeAccount(const std::string& userId) {
 void AppStore::logout() {
   auto account = activeAccount();
   if (!account) return;
-  removeAccount(account->userId);
+  for (StoreLifecycleListener* listener : listeners_) listener->accountRemoved(account->userId);
+  {
+    // From the removal until the state has left the account: an account write in between (a
+    // sync's, a renewal's) would save the record back.
+    std::lock_guard writeLock(accountWriteMutex_);
+    removeAccount(account->userId);
+    if (!leaveRemovedAccount()) return;
+  }
+  tryAutoUnlock();
+}
+
+// The state moves to the first remaining account, locked; false when none is left.
+bool AppStore::leaveRemovedAccount() {
   auto remaining = services_.local.loadAccounts();
   const FieldList fields{field::Status, field::Account,          field::Accounts,     field::Ring,
                          field::Vault,  field::GeneratorHistory, field::AddingAccount};
@@ -430,7 +459,7 @@ void AppStore::logout() {
       state.addingAccount = false;
       lockedState(state);
     });
-    return;
+    return false;
   }
   const AccountRecord& next = remaining.front();
   services_.local.setActiveUserId(next.userId);
@@ -442,7 +471,7 @@ void AppStore::logout() {
     state.addingAccount = false;
     lockedState(state);
   });
-  tryAutoUnlock();
+  return true;
 }
 
 void AppStore::switchAccount(const std::string& userId) {

@@ -14,11 +14,13 @@
 // Lock order. `stateMutex_` is innermost: it guards `state_` alone and is never held while anything
 // else is called. `observersMutex_` is taken after it is released, only to copy the observer list.
 // Each of the three writer mutexes (`accountWriteMutex_`, `vaultWriteMutex_`, `storedSyncMutex_`)
-// is taken first, never together with another of the three, and is held across the commit it
-// guards; so observers run while a writer mutex is held and must not start a store action
-// themselves (they may read: `snapshot`, `activeAccount`). The change journal's mutex is innermost
-// too: taken alone, under a writer mutex or under none, only to add or copy changes; so is the
-// stored-answer queue's.
+// is taken first and never together with another of the three, with one exception: a logout
+// removes the account's stored answer under `storedSyncMutex_` while it holds `accountWriteMutex_`
+// (nothing takes the two the other way round). Each is held across the commit it guards; so
+// observers run while a writer mutex is held and must not start a store action themselves (they
+// may read: `snapshot`, `activeAccount`). The change journal's mutex is innermost too: taken
+// alone, under a writer mutex or under none, only to add or copy changes; so is the stored-answer
+// queue's.
 #include <functional>
 #include <map>
 #include <memory>
@@ -99,7 +101,11 @@ class AppStore {
 
   // Steps shared with the collaborators.
   std::shared_ptr<const KeyRing> requireKeyRing() const;  // throws "Vault is locked"
+  // Patches the active account's record.
   void updateAccount(const std::function<void(AccountRecord&)>& patch);
+  // The same for the account `userId` only while it is the active one: a write that was meant for
+  // an account logged out or switched from meanwhile is dropped.
+  void updateAccount(const std::string& userId, const std::function<void(AccountRecord&)>& patch);
   // Applies a change the server accepted, if the vault open now is that account's, to a copy of the
   // decrypted vault that is then published: a lock or an account switch in between drops the
   // change, while a sync that replaced the key ring meanwhile does not. A sync of the account in
@@ -109,8 +115,10 @@ class AppStore {
   // What a sync records while it runs; see ChangeJournal.
   ChangeJournal& changeJournal() { return journal_; }
   // The sync's answer, with the changes its recording kept laid over it. False, and nothing
-  // written, when that is the stored answer already.
-  bool replaceStoredSync(const std::string& userId, std::string_view answer);
+  // written, when that is the stored answer already. `beforeWrite` runs just before a write; what
+  // it throws leaves the stored answer as it was.
+  bool replaceStoredSync(const std::string& userId, std::string_view answer,
+                         const std::function<void()>& beforeWrite = {});
   // Puts a new key ring and vault (with the recorded changes laid over it) in place of `current`;
   // nothing when the vault was locked or reopened meanwhile.
   void replaceOpenVault(const std::string& userId, const std::shared_ptr<const KeyRing>& current,
@@ -130,6 +138,7 @@ class AppStore {
   void returnFreedMemorySoon();
   bool atAccountLimit() const;
   void removeAccount(const std::string& userId);
+  bool leaveRemovedAccount();
   void registerTokenHooks();
   void saveRenewedTokens(const std::string& userId, const Tokens& tokens);
   void writeQueuedStoredSync();

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "api/wire_json.h"
+#include "platform/padded_text.h"
 
 namespace zandrel {
 
@@ -20,9 +21,26 @@ std::optional<std::string> hexColour(std::optional<std::string> text) {
 
 constexpr const char* UNUSABLE = "The server's sync answer is not usable";
 
+SyncProfile readProfile(const WireObject& wireProfile) {
+  SyncProfile profile;
+  profile.name = wireProfile.textOr("name");
+  profile.email = wireProfile.text("email");
+  profile.key = wireProfile.text("key");
+  profile.privateKey = wireProfile.text("privateKey");
+  profile.avatarColor = hexColour(wireProfile.text("avatarColor"));
+  profile.masterPasswordHint = wireProfile.text("masterPasswordHint");
+  wireProfile.forEach("organizations", [&](simdjson::dom::element element) {
+    WireObject organization(element);
+    auto id = organization.text("id");
+    auto key = organization.text("key");
+    if (id && key) profile.organizationKeys.push_back({*id, *key});
+  });
+  return profile;
+}
+
 }  // namespace
 
-WireObject parseSyncAnswer(simdjson::dom::parser& parser, std::string_view syncJson) {
+WireObject parseSyncAnswer(simdjson::dom::parser& parser, const std::string& syncJson) {
   try {
     return WireObject(parseWireDocument(parser, syncJson));
   } catch (const std::invalid_argument&) {
@@ -30,30 +48,42 @@ WireObject parseSyncAnswer(simdjson::dom::parser& parser, std::string_view syncJ
   }
 }
 
-SyncProfile readSyncProfile(std::string_view syncJson) {
-  simdjson::dom::parser parser;
-  return readSyncProfile(parseSyncAnswer(parser, syncJson));
+// Only the profile's own text is parsed into a document; the rest of the answer is stepped over.
+SyncProfile readSyncProfile(const std::string& syncJson) {
+  simdjson::padded_string copy;
+  simdjson::padded_string_view text;
+  if (hasReadPadding(syncJson)) {
+    text = simdjson::padded_string_view(syncJson.data(), syncJson.size(), syncJson.capacity());
+  } else {
+    copy = simdjson::padded_string(syncJson);
+    text = copy;
+  }
+  simdjson::ondemand::parser parser;
+  simdjson::ondemand::document document;
+  simdjson::ondemand::object answer;
+  if (parser.iterate(text).get(document) != simdjson::SUCCESS || document.get_object().get(answer) != simdjson::SUCCESS)
+    throw std::invalid_argument(UNUSABLE);
+  simdjson::ondemand::value member;
+  const auto found = answer.find_field_unordered("profile").get(member);
+  if (found == simdjson::NO_SUCH_FIELD) return {};
+  if (found != simdjson::SUCCESS) throw std::invalid_argument(UNUSABLE);
+  simdjson::ondemand::object wireProfile;
+  std::string_view profileJson;
+  if (member.get_object().get(wireProfile) != simdjson::SUCCESS ||
+      wireProfile.raw_json().get(profileJson) != simdjson::SUCCESS)
+    return {};
+  simdjson::dom::parser profileParser;
+  try {
+    return readProfile(WireObject(parseWireDocument(profileParser, profileJson)));
+  } catch (const std::invalid_argument&) {
+    throw std::invalid_argument(UNUSABLE);
+  }
 }
 
 SyncProfile readSyncProfile(const WireObject& answer) {
   if (!answer.isObject()) throw std::invalid_argument(UNUSABLE);
-
-  SyncProfile profile;
   auto wireProfile = answer.object("profile");
-  if (!wireProfile) return profile;
-  profile.name = wireProfile->textOr("name");
-  profile.email = wireProfile->text("email");
-  profile.key = wireProfile->text("key");
-  profile.privateKey = wireProfile->text("privateKey");
-  profile.avatarColor = hexColour(wireProfile->text("avatarColor"));
-  profile.masterPasswordHint = wireProfile->text("masterPasswordHint");
-  wireProfile->forEach("organizations", [&](simdjson::dom::element element) {
-    WireObject organization(element);
-    auto id = organization.text("id");
-    auto key = organization.text("key");
-    if (id && key) profile.organizationKeys.push_back({*id, *key});
-  });
-  return profile;
+  return wireProfile ? readProfile(*wireProfile) : SyncProfile{};
 }
 
 }  // namespace zandrel

@@ -21,12 +21,13 @@ struct SyncProfile {
   std::vector<WrappedOrganizationKey> organizationKeys;
 };
 
-// Throws std::invalid_argument when the text is not a JSON object: such an answer is refused
-// before anything is stored. A missing or odd profile reads as an empty one.
-SyncProfile readSyncProfile(std::string_view syncJson);
+// Throws std::invalid_argument when the text is not a JSON object or its profile is not JSON; the
+// rest of the answer is stepped over unchecked (a document of it checks it). A missing or odd
+// profile reads as an empty one.
+SyncProfile readSyncProfile(const std::string& syncJson);
 // Parses a sync answer for the readers below and decryptVault; throws as readSyncProfile does when it
 // is not JSON at all. The answer must outlive what `parser` gives.
-WireObject parseSyncAnswer(simdjson::dom::parser& parser, std::string_view syncJson);
+WireObject parseSyncAnswer(simdjson::dom::parser& parser, const std::string& syncJson);
 // The same from an answer already parsed; throws when it is not an object.
 SyncProfile readSyncProfile(const WireObject& answer);
 

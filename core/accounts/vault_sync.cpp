@@ -1,6 +1,7 @@
 #include "accounts/vault_sync.h"
 
 #include <chrono>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -90,23 +91,26 @@ void VaultSync::fetchAndApply(bool silent) {
     // Before the request leaves: a change the server accepts after writing the answer is then kept.
     const ChangeJournal::Recording recording(store_.changeJournal(), account->userId);
     std::string answer = api::fetchSync(store_.api());
-    // Parsed once, for the profile and for the vault; an unusable answer is refused before it is stored.
-    simdjson::dom::parser parser;
-    const WireObject parsed = parseSyncAnswer(parser, answer);
-    SyncProfile profile = readSyncProfile(parsed);
+    SyncProfile profile = readSyncProfile(answer);
 
     auto current = store_.activeAccount();
     if (current && current->userId == account->userId) {
-      const bool answerChanged = store_.replaceStoredSync(account->userId, answer);
+      if (beforeAnswerKept_) beforeAnswerKept_();
+      // Only an answer unlike the stored one is parsed whole, once, for the vault; it is refused
+      // unparsed before it is stored. One equal to the stored answer was parsed when it came.
+      simdjson::dom::parser parser;
+      std::optional<WireObject> parsed;
+      const bool answerChanged =
+          store_.replaceStoredSync(account->userId, answer, [&] { parsed = parseSyncAnswer(parser, answer); });
       auto now = isoTime(store_.clock().nowMs());
-      store_.updateAccount([&](AccountRecord& record) {
+      store_.updateAccount(account->userId, [&](AccountRecord& record) {
         record.lastSync = now;
         record.name = profile.name;
         if (profile.email) record.email = *profile.email;
         if (profile.privateKey) record.encPrivateKey = profile.privateKey;
         record.avatarColor = profile.avatarColor;
       });
-      refreshUnlockedVault(*account, parsed, profile, answerChanged);
+      refreshUnlockedVault(*account, answerChanged ? &*parsed : nullptr, profile);
     }
     if (!silent) store_.toast("Vault synced");
   } catch (const std::exception& error) {
@@ -122,17 +126,17 @@ void VaultSync::fetchAndApply(bool silent) {
 // While unlocked, a sync also brings the keys and the decrypted vault up to date; a vault locked
 // while the sync ran stays locked. The open vault was decrypted from the stored answer, and every
 // change since was laid over both: an answer equal to the stored one brings nothing to decrypt.
-void VaultSync::refreshUnlockedVault(const AccountRecord& account, const WireObject& answer, const SyncProfile& profile,
-                                     bool answerChanged) {
+void VaultSync::refreshUnlockedVault(const AccountRecord& account, const WireObject* changedAnswer,
+                                     const SyncProfile& profile) {
   auto ring = store_.snapshot().ring;
   if (!ring) return;
   if (profile.key && *profile.key != account.protectedUserKey) {
-    store_.updateAccount([&](AccountRecord& record) { record.protectedUserKey = *profile.key; });
+    store_.updateAccount(account.userId, [&](AccountRecord& record) { record.protectedUserKey = *profile.key; });
   }
-  if (!answerChanged) return;
+  if (!changedAnswer) return;
   auto nextRing =
       std::make_shared<const KeyRing>(buildKeyRing(ring->userKey, profile.privateKey, profile.organizationKeys));
-  store_.replaceOpenVault(account.userId, ring, nextRing, decryptVault(answer, *nextRing));
+  store_.replaceOpenVault(account.userId, ring, nextRing, decryptVault(*changedAnswer, *nextRing));
 }
 
 }  // namespace zandrel

@@ -10,6 +10,7 @@
 // runs once more; every change that asks meanwhile shares that one further run.
 #include <condition_variable>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string_view>
@@ -32,6 +33,11 @@ class VaultSync final : public StoreLifecycleListener {
 
   void vaultOpened(const AccountRecord& account, const SymmetricKey& userKey, UnlockMethod method) override;
 
+  // Runs, when set, once a sync has found its account still active and before it keeps the answer:
+  // a logout or switch that lands there is the one the store's writes must notice themselves.
+  // Tests put one there; nothing else can stop a sync at that moment on demand.
+  void setBeforeAnswerKept(std::function<void()> hook) { beforeAnswerKept_ = std::move(hook); }
+
  private:
   struct Run {
     bool done = false;
@@ -41,8 +47,8 @@ class VaultSync final : public StoreLifecycleListener {
   std::shared_ptr<Run> startNextRun();
   void execute(const std::shared_ptr<Run>& run, bool silent);
   void fetchAndApply(bool silent);
-  void refreshUnlockedVault(const AccountRecord& account, const WireObject& answer, const SyncProfile& profile,
-                            bool answerChanged);
+  // `changedAnswer`: the parsed answer when it differs from the stored one, else none.
+  void refreshUnlockedVault(const AccountRecord& account, const WireObject* changedAnswer, const SyncProfile& profile);
 
   AppStore& store_;
   std::mutex runsMutex_;
@@ -50,6 +56,7 @@ class VaultSync final : public StoreLifecycleListener {
   std::shared_ptr<Run> running_;
   // Asked for by changes while `running_` runs; started as soon as it ends.
   std::shared_ptr<Run> following_;
+  std::function<void()> beforeAnswerKept_;
 };
 
 }  // namespace zandrel

@@ -151,6 +151,11 @@ TEST(VaultSyncRefusals, AnUnusableAnswerLeavesTheVaultAsItWas) {
   const std::string deep = std::string(100000, '[') + std::string(100000, ']');
   const std::vector<Case> cases = {
       {{{"status", 200}, {"body", deep}}, "The server's sync answer is not usable"},
+      // A readable profile does not carry the rest: the answer is read whole before it is kept.
+      {{{"status", 200}, {"body", R"({"profile":{"name":"Taken"},"ciphers":[1 2]})"}},
+       "The server's sync answer is not usable"},
+      {{{"status", 200}, {"body", R"({"profile":{"name":"Taken"},"ciphers":[)"}},
+       "The server's sync answer is not usable"},
       {{{"status", 500}, {"body", deep}}, "The server's answer is nested too deeply to be read"},
       {{{"status", 200}, {"body", "{}"}, {"headers", {{"Content-Length", std::to_string(kSyncAnswerLimit + 1)}}}},
        "The server's answer is too large"},
@@ -164,6 +169,7 @@ TEST(VaultSyncRefusals, AnUnusableAnswerLeavesTheVaultAsItWas) {
     EXPECT_EQ(app.toastMessages().back(), c.message);
     EXPECT_EQ(app.core().local().loadSync(userId).value(), storedBefore);
     EXPECT_EQ(app.state().vault->vault().ciphers.size(), 1u);
+    EXPECT_NE(app.state().account->name, "Taken");
     EXPECT_FALSE(app.state().syncing);
   }
 }
@@ -281,6 +287,43 @@ TEST_F(VaultSyncRaceTest, ChangesDuringASyncGetAFurtherSyncThatSeesThem) {
 
   EXPECT_TRUE(app.state().vault->vault().findCipher(item.id)->attachments.empty());
   EXPECT_FALSE(app.state().syncing);
+}
+
+// A logout that lands after a sync has checked its account and before it keeps the answer: the
+// logged-out account's record and answer stay gone, and the account left active keeps its own
+// record rather than the logged-out account's profile.
+TEST(VaultSyncLogout, ALogoutDuringTheAnswersHandlingKeepsTheAccountGone) {
+  for (const bool otherAccountLeft : {false, true}) {
+    SCOPED_TRACE(otherAccountLeft ? "another account left" : "the only account");
+    test::DevServer server;
+    CurlHttpClient curl;
+    test::AppInstallation app{curl, server.baseUrl()};
+    if (otherAccountLeft) {
+      app.registerAccount("stays@example.test");
+      app.signIn("stays@example.test");
+      app.store().beginAddAccount();
+    }
+    app.registerAccount("leaves@example.test");
+    app.signIn("leaves@example.test");
+    const std::string leaving = app.state().account->userId;
+
+    app.core().sync().setBeforeAnswerKept([&] { app.store().logout(); });
+    app.core().sync().sync(true);
+    app.core().sync().setBeforeAnswerKept(nullptr);
+    app.store().waitForBackgroundWork();
+
+    LocalState& local = app.core().local();
+    EXPECT_FALSE(local.loadAccount(leaving));
+    EXPECT_FALSE(local.loadSync(leaving));
+    const auto accounts = local.loadAccounts();
+    ASSERT_EQ(accounts.size(), otherAccountLeft ? 1u : 0u);
+    if (otherAccountLeft) {
+      EXPECT_EQ(accounts.front().email, "stays@example.test");
+      EXPECT_EQ(app.state().account->email, "stays@example.test");
+    }
+    app.restart();
+    EXPECT_EQ(app.state().accounts.size(), accounts.size()) << "and after a new start";
+  }
 }
 
 }  // namespace

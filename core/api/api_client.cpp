@@ -12,6 +12,7 @@
 #include "crypto/master_key.h"
 #include "crypto/random.h"
 #include "platform/ca_file.h"
+#include "platform/padded_text.h"
 #include "platform/url_origin.h"
 
 namespace zandrel {
@@ -38,7 +39,7 @@ void setHeader(HttpHeaders& headers, std::string_view name, std::string value) {
 }
 
 std::string bodyText(const HttpResponse& response) {
-  return std::string(reinterpret_cast<const char*>(response.body.data()), response.body.size());
+  return paddedText(reinterpret_cast<const char*>(response.body.data()), response.body.size());
 }
 
 SecretId twoFactorSecret(std::string_view email) {

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/padded_text.h"
+
 namespace zandrel {
 
 std::optional<simdjson::dom::element> WireObject::member(std::string_view key) const {
@@ -71,12 +73,26 @@ std::optional<simdjson::dom::array> WireObject::array(std::string_view key) cons
   return std::nullopt;
 }
 
-simdjson::dom::element parseWireDocument(simdjson::dom::parser& parser, std::string_view json) {
+static_assert(kTextReadPadding >= simdjson::SIMDJSON_PADDING);
+
+namespace {
+
+simdjson::dom::element parseOrThrow(simdjson::dom::parser& parser, std::string_view json, bool copyFirst) {
   simdjson::dom::element root;
-  if (parser.parse(json.data(), json.size(), true).get(root) != simdjson::SUCCESS) {
+  if (parser.parse(json.data(), json.size(), copyFirst).get(root) != simdjson::SUCCESS) {
     throw std::invalid_argument("Invalid JSON");
   }
   return root;
+}
+
+}  // namespace
+
+simdjson::dom::element parseWireDocument(simdjson::dom::parser& parser, std::string_view json) {
+  return parseOrThrow(parser, json, true);
+}
+
+simdjson::dom::element parseWireDocument(simdjson::dom::parser& parser, const std::string& json) {
+  return parseOrThrow(parser, json, !hasReadPadding(json));
 }
 
 }  // namespace zandrel

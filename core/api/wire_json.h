@@ -50,5 +50,7 @@ class WireObject {
 
 // Parses a document; throws std::invalid_argument("Invalid JSON") when it is not JSON at all.
 simdjson::dom::element parseWireDocument(simdjson::dom::parser& parser, std::string_view json);
+// The same without a copy of the text when it has the parser's padding (platform/padded_text.h).
+simdjson::dom::element parseWireDocument(simdjson::dom::parser& parser, const std::string& json);
 
 }  // namespace zandrel

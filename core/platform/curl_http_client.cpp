@@ -103,11 +103,21 @@ struct BodySink {
   Bytes body;
   std::size_t limit = 0;
   bool overflowed = false;
+  CURL* handle = nullptr;
 };
+
+// A sync's answer is the whole vault: grown by doubling, it would be copied a dozen times, each
+// old block wiped on the way. The announced length (compressed, when it is) is where it starts.
+void reserveAnnouncedLength(BodySink& sink) {
+  curl_off_t announced = -1;
+  if (curlLibrary().easy_getinfo(sink.handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) != CURLE_OK) return;
+  if (announced > 0) sink.body.reserve(std::min(static_cast<std::size_t>(announced), sink.limit));
+}
 
 size_t collectBody(char* data, size_t size, size_t count, void* target) {
   auto* sink = static_cast<BodySink*>(target);
   const size_t length = size * count;
+  if (sink->body.capacity() == 0) reserveAnnouncedLength(*sink);
   if (length > sink->limit - sink->body.size()) {
     sink->overflowed = true;
     return 0;
@@ -302,7 +312,7 @@ HttpResponse CurlHttpClient::perform(CURL* handle, const HttpRequest& request, c
   setOption(handle, CURLOPT_HTTPHEADER, headerList.get());
 
   HttpResponse response;
-  BodySink sink{{}, request.maxAnswerBytes, false};
+  BodySink sink{{}, request.maxAnswerBytes, false, handle};
   setOption(handle, CURLOPT_WRITEFUNCTION, collectBody);
   setOption(handle, CURLOPT_WRITEDATA, &sink);
   setOption(handle, CURLOPT_HEADERFUNCTION, collectHeader);

@@ -6,7 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+
+#include "platform/padded_text.h"
 
 namespace zandrel {
 
@@ -33,6 +36,7 @@ class Statement {
     if (rc != SQLITE_DONE) fail();
     return false;
   }
+  std::int64_t integer(int index) const { return sqlite3_column_int64(stmt_, index); }
   std::string column(int index) const {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, index));
     return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, index))) : std::string();
@@ -44,6 +48,24 @@ class Statement {
   sqlite3* db_;
   sqlite3_stmt* stmt_ = nullptr;
 };
+
+// Read straight into the text it becomes: through sqlite3_column_text a value the size of a whole
+// vault would first be assembled in a buffer of the library's own and then copied.
+std::string readValue(sqlite3* db, std::int64_t rowid) {
+  sqlite3_blob* blob = nullptr;
+  if (sqlite3_blob_open(db, "main", "kv", "value", rowid, 0, &blob) != SQLITE_OK) {
+    sqlite3_blob_close(blob);
+    throw StorageError(std::string("Local storage failed: ") + sqlite3_errmsg(db));
+  }
+  const int size = sqlite3_blob_bytes(blob);
+  std::string text;
+  text.reserve(static_cast<std::size_t>(size) + kTextReadPadding);
+  text.resize(static_cast<std::size_t>(size));
+  const int rc = size > 0 ? sqlite3_blob_read(blob, text.data(), size, 0) : SQLITE_OK;
+  sqlite3_blob_close(blob);
+  if (rc != SQLITE_OK) throw StorageError(std::string("Local storage failed: ") + sqlite3_errmsg(db));
+  return text;
+}
 
 void exec(sqlite3* db, const char* sql) {
   char* error = nullptr;
@@ -130,10 +152,10 @@ SqliteStorage::~SqliteStorage() { sqlite3_close(db_); }
 
 std::optional<std::string> SqliteStorage::get(std::string_view key) {
   std::lock_guard lock(mutex_);
-  Statement statement(db_, "SELECT value FROM kv WHERE key = ?1");
+  Statement statement(db_, "SELECT rowid FROM kv WHERE key = ?1");
   statement.bind(1, key);
   if (!statement.step()) return std::nullopt;
-  return statement.column(0);
+  return readValue(db_, statement.integer(0));
 }
 
 void SqliteStorage::set(std::string_view key, std::string_view value) {

@@ -37,8 +37,13 @@ TEST(SqliteStorage, StoresTextsExactlyWhateverTheyContain) {
   const std::string tricky = std::string("it's \"quoted\"; DROP TABLE kv; -- ") + "\xC3\xA9\xF0\x9F\x94\x91" + "\n";
   storage.set(tricky, tricky);
   storage.set("empty", "");
+  // Over many of the file's pages, as a whole vault's answer is.
+  std::string large;
+  for (int i = 0; large.size() < 3'000'000; ++i) large += std::to_string(i) + tricky;
+  storage.set("large", large);
   EXPECT_EQ(storage.get(tricky), tricky);
   EXPECT_EQ(storage.get("empty"), "");
+  EXPECT_EQ(storage.get("large"), large);
   EXPECT_EQ(storage.get("missing"), std::nullopt);
 }
 
