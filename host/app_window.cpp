@@ -142,6 +142,7 @@ AppWindow::~AppWindow() {
   parts_.events.setTarget(nullptr);
   if (spareTimer_ != 0) g_source_remove(spareTimer_);
   dropSpareView();
+  if (spareHolder_ != nullptr) gtk_widget_destroy(spareHolder_);
   bridge_.reset();
   if (settings_ != nullptr) g_object_unref(settings_);
   if (contentManager_ != nullptr) g_object_unref(contentManager_);
@@ -169,8 +170,8 @@ void AppWindow::showFreshPage() {
     return;
   }
   WebKitWebView* fresh = std::exchange(spare_, nullptr);
+  gtk_container_remove(GTK_CONTAINER(spareHolder_), GTK_WIDGET(fresh));
   g_signal_handlers_disconnect_by_func(fresh, reinterpret_cast<gpointer>(onSpareProcessEnded), this);
-  webkit_web_view_load_uri(fresh, next.c_str());
   // The old view goes at once, its process with it, so the vault is off the screen before the
   // lock screen is drawn.
   WebKitWebView* old = view_;
@@ -178,6 +179,7 @@ void AppWindow::showFreshPage() {
   view_ = nullptr;
   gtk_widget_destroy(GTK_WIDGET(old));
   showView(fresh);
+  webkit_web_view_load_uri(fresh, next.c_str());
   g_object_unref(fresh);
   collectGarbageOf(fresh);
 }
@@ -203,6 +205,15 @@ void AppWindow::prepareSpareView() {
   if (driven_ || spare_ != nullptr || view_ == nullptr) return;
   spare_ = createView(false);
   g_object_ref_sink(spare_);
+  // A view in no window counts as hidden to WebKit, which then holds back the load it is given
+  // next, for half a second; in a window drawn off the screen, at the size of ours, it is ready.
+  if (spareHolder_ == nullptr) spareHolder_ = gtk_offscreen_window_new();
+  int width = 0;
+  int height = 0;
+  gtk_window_get_size(window_, &width, &height);
+  gtk_window_resize(GTK_WINDOW(spareHolder_), width, height);
+  gtk_container_add(GTK_CONTAINER(spareHolder_), GTK_WIDGET(spare_));
+  gtk_widget_show_all(spareHolder_);
   g_signal_connect(spare_, "web-process-terminated", G_CALLBACK(onSpareProcessEnded), this);
   // At the origin the next fresh page is shown at, so WebKit keeps that page in this process.
   webkit_web_view_load_uri(spare_, pageUrlAtOtherOrigin(currentPageUrl(), kBlankPage).c_str());
@@ -211,7 +222,9 @@ void AppWindow::prepareSpareView() {
 void AppWindow::dropSpareView() {
   if (spare_ == nullptr) return;
   g_signal_handlers_disconnect_by_func(spare_, reinterpret_cast<gpointer>(onSpareProcessEnded), this);
-  g_object_unref(std::exchange(spare_, nullptr));
+  WebKitWebView* spare = std::exchange(spare_, nullptr);
+  gtk_widget_destroy(GTK_WIDGET(spare));
+  g_object_unref(spare);
 }
 
 void AppWindow::onSpareProcessEnded(WebKitWebView* /*view*/, WebKitWebProcessTerminationReason /*reason*/,

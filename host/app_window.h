@@ -77,6 +77,7 @@ class AppWindow {
   // A view whose web process has started and shown nothing but a blank page, held to show the
   // next fresh page: starting a sandboxed web process is most of what a fresh page costs.
   WebKitWebView* spare_ = nullptr;
+  GtkWidget* spareHolder_ = nullptr;  // the off-screen window the spare waits in
   guint spareTimer_ = 0;
   // While WebDriver drives the view, it must stay the view WebDriver made; a spare asked for
   // meanwhile is made once the driver has gone.
