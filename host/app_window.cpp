@@ -3,6 +3,7 @@
 #include <JavaScriptCore/JSBase.h>
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -24,6 +25,9 @@ constexpr int kMinimumHeight = 560;
 // The spare web process starts this long after the vault opened, so that it does not compete
 // with drawing the vault.
 constexpr guint kSpareViewDelayMs = 1000;
+// The page loaded ahead, which starts only when the window says so (see main.tsx).
+constexpr std::string_view kStandbyPage = "index.html?standby";
+constexpr const char* kStartStandbyPage = "window.__zandrelStartStandby()";
 
 // The page's layout is designed for 100 %; whatever tries to zoom the view is undone.
 void keepZoomAtOne(WebKitWebView* view, GParamSpec* /*property*/, gpointer /*unused*/) {
@@ -37,6 +41,19 @@ gboolean reloadAfterCrash(WebKitWebView* view, WebKitWebProcessTerminationReason
 }
 
 void closeWindow(WebKitWebView* /*view*/, gpointer window) { gtk_widget_destroy(GTK_WIDGET(window)); }
+
+void loadPageIfNotStarted(GObject* view, GAsyncResult* result, gpointer /*unused*/) {
+  GError* error = nullptr;
+  JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
+  if (value != nullptr) g_object_unref(value);
+  if (error == nullptr) return;
+  g_warning("The page loaded ahead did not start (%s); loading it again", error->message);
+  g_error_free(error);
+  const char* uri = webkit_web_view_get_uri(WEBKIT_WEB_VIEW(view));
+  std::string page(uri != nullptr ? uri : kAppPageUrl);
+  page.erase(std::min(page.find('?'), page.size()));
+  webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), page.c_str());
+}
 
 std::string viewUrl(WebKitWebView* view) {
   const char* uri = webkit_web_view_get_uri(view);
@@ -116,10 +133,6 @@ AppWindow::AppWindow(Parts parts, GtkApplication* app, bool automation) : parts_
   confinePageProcesses(context_);
   registerAssetScheme(context_, parts_.assets, parts_.pagePolicy);
 
-  contentManager_ = webkit_user_content_manager_new();
-  installPageScripts(contentManager_);
-  bridge_ = std::make_unique<ScriptBridge>(contentManager_, parts_.commands, [this] { return isAppPageShown(); });
-
   settings_ = webkit_settings_new();
   webkit_settings_set_enable_developer_extras(settings_, FALSE);
   webkit_settings_set_javascript_can_open_windows_automatically(settings_, FALSE);
@@ -145,7 +158,6 @@ AppWindow::~AppWindow() {
   if (spareHolder_ != nullptr) gtk_widget_destroy(spareHolder_);
   bridge_.reset();
   if (settings_ != nullptr) g_object_unref(settings_);
-  if (contentManager_ != nullptr) g_object_unref(contentManager_);
   if (context_ != nullptr) g_object_unref(context_);
 }
 
@@ -160,7 +172,7 @@ void AppWindow::showFreshPage() {
   if (view_ == nullptr) return;
   const std::string next = pageUrlAtOtherOrigin(currentPageUrl());
   spareWanted_ = false;
-  if (spare_ != nullptr && viewUrl(spare_) != pageUrlAtOtherOrigin(currentPageUrl(), kBlankPage)) dropSpareView();
+  if (spare_ != nullptr && viewUrl(spare_) != pageUrlAtOtherOrigin(currentPageUrl(), kStandbyPage)) dropSpareView();
   g_debug("fresh page at lock: %s", spare_ != nullptr ? "in the spare web process" : "in a new web process");
   if (spare_ == nullptr) {
     // WebKit starts the new process for the other host itself (not for a driven page); that
@@ -178,8 +190,15 @@ void AppWindow::showFreshPage() {
   g_object_remove_weak_pointer(G_OBJECT(old), reinterpret_cast<gpointer*>(&view_));
   view_ = nullptr;
   gtk_widget_destroy(GTK_WIDGET(old));
+  bridge_ = std::move(spareBridge_);
   showView(fresh);
-  webkit_web_view_load_uri(fresh, next.c_str());
+  if (webkit_web_view_is_loading(fresh)) {
+    webkit_web_view_load_uri(fresh, next.c_str());
+  } else {
+    // The page waits, loaded and compiled, for the word to start; one that cannot is loaded anew.
+    webkit_web_view_evaluate_javascript(fresh, kStartStandbyPage, -1, nullptr, nullptr, nullptr, loadPageIfNotStarted,
+                                        nullptr);
+  }
   g_object_unref(fresh);
   collectGarbageOf(fresh);
 }
@@ -203,7 +222,7 @@ void AppWindow::prepareFreshPage() {
 
 void AppWindow::prepareSpareView() {
   if (driven_ || spare_ != nullptr || view_ == nullptr) return;
-  spare_ = createView(false);
+  spare_ = createView(false, spareBridge_);
   g_object_ref_sink(spare_);
   // A view in no window counts as hidden to WebKit, which then holds back the load it is given
   // next, for half a second; in a window drawn off the screen, at the size of ours, it is ready.
@@ -216,7 +235,7 @@ void AppWindow::prepareSpareView() {
   gtk_widget_show_all(spareHolder_);
   g_signal_connect(spare_, "web-process-terminated", G_CALLBACK(onSpareProcessEnded), this);
   // At the origin the next fresh page is shown at, so WebKit keeps that page in this process.
-  webkit_web_view_load_uri(spare_, pageUrlAtOtherOrigin(currentPageUrl(), kBlankPage).c_str());
+  webkit_web_view_load_uri(spare_, pageUrlAtOtherOrigin(currentPageUrl(), kStandbyPage).c_str());
 }
 
 void AppWindow::dropSpareView() {
@@ -225,6 +244,7 @@ void AppWindow::dropSpareView() {
   WebKitWebView* spare = std::exchange(spare_, nullptr);
   gtk_widget_destroy(GTK_WIDGET(spare));
   g_object_unref(spare);
+  spareBridge_.reset();
 }
 
 void AppWindow::onSpareProcessEnded(WebKitWebView* /*view*/, WebKitWebProcessTerminationReason /*reason*/,
@@ -232,11 +252,18 @@ void AppWindow::onSpareProcessEnded(WebKitWebView* /*view*/, WebKitWebProcessTer
   static_cast<AppWindow*>(self)->dropSpareView();
 }
 
-WebKitWebView* AppWindow::createView(bool controlledByAutomation) {
+// Every view has its scripts and its bridge to itself, so a page is answered only while its view
+// is the one shown: the spare's page never gets anything from the host while it waits.
+WebKitWebView* AppWindow::createView(bool controlledByAutomation, std::unique_ptr<ScriptBridge>& bridge) {
+  WebKitUserContentManager* contentManager = webkit_user_content_manager_new();
+  installPageScripts(contentManager);
   auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_, "user-content-manager",
-                                            contentManager_, "settings", settings_, "is-controlled-by-automation",
+                                            contentManager, "settings", settings_, "is-controlled-by-automation",
                                             controlledByAutomation, nullptr));
+  g_object_unref(contentManager);
   if (view == nullptr) throw StartupError("could not create the web view");
+  bridge = std::make_unique<ScriptBridge>(contentManager, parts_.commands,
+                                          [this, view] { return view == view_ && isAppPageShown(); });
   installNavigationPolicy(view, parts_.urlOpener);
   g_signal_connect(view, "notify::zoom-level", G_CALLBACK(keepZoomAtOne), nullptr);
   g_signal_connect(view, "close", G_CALLBACK(closeWindow), window_);
@@ -254,7 +281,7 @@ void AppWindow::showView(WebKitWebView* view) {
 }
 
 WebKitWebView* AppWindow::createShownView(bool controlledByAutomation) {
-  WebKitWebView* view = createView(controlledByAutomation);
+  WebKitWebView* view = createView(controlledByAutomation, bridge_);
   showView(view);
   webkit_web_view_load_uri(view, std::string(kAppPageUrl).c_str());
   return view;

@@ -55,7 +55,7 @@ class AppWindow {
   void prepareFreshPage();
 
  private:
-  WebKitWebView* createView(bool controlledByAutomation);
+  WebKitWebView* createView(bool controlledByAutomation, std::unique_ptr<ScriptBridge>& bridge);
   WebKitWebView* createShownView(bool controlledByAutomation);
   void showView(WebKitWebView* view);
   void prepareSpareView();
@@ -71,7 +71,6 @@ class AppWindow {
   bool automation_;
   GtkWindow* window_ = nullptr;
   WebKitWebContext* context_ = nullptr;
-  WebKitUserContentManager* contentManager_ = nullptr;
   WebKitSettings* settings_ = nullptr;
   WebKitWebView* view_ = nullptr;  // owned by the window once added
   // A view whose web process has started and shown nothing but a blank page, held to show the
@@ -83,7 +82,8 @@ class AppWindow {
   // meanwhile is made once the driver has gone.
   bool driven_ = false;
   bool spareWanted_ = false;
-  std::unique_ptr<ScriptBridge> bridge_;
+  std::unique_ptr<ScriptBridge> bridge_;       // the shown view's
+  std::unique_ptr<ScriptBridge> spareBridge_;  // the spare's
 };
 
 }  // namespace zandrel::host

@@ -36,10 +36,7 @@ std::optional<std::string> urlForDesktop(std::string_view url);
 // A URL of the app's own page or assets, at either of its origins.
 bool isAppUrl(std::string_view url);
 
-// The empty page a web process is started with ahead of the page it will show.
-inline constexpr std::string_view kBlankPage = "blank.html";
-
-// The page (or another `file` of the page's) at the app's other origin than the one of
+// The page (or `file`, a path with its query) at the app's other origin than the one of
 // `currentUrl` (the first origin when `currentUrl` is at neither).
 std::string pageUrlAtOtherOrigin(std::string_view currentUrl, std::string_view file = "index.html");
 

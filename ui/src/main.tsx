@@ -5,5 +5,20 @@ import './shell/palette.css';
 import './shell/base.css';
 import { App } from './shell/App';
 
-const root = document.getElementById('root');
-if (root) render(<App />, root);
+function start(): void {
+  const root = document.getElementById('root');
+  if (root) render(<App />, root);
+}
+
+// The window loads the page ahead, while the vault is open, into the web process that will show
+// the lock screen: the page is then fetched and compiled but waits, asking the host nothing,
+// until the window shows it.
+if (new URLSearchParams(location.search).has('standby')) {
+  window.__zandrelStartStandby = () => {
+    window.__zandrelStartStandby = undefined;
+    history.replaceState(null, '', location.pathname + location.hash);
+    start();
+  };
+} else {
+  start();
+}
