@@ -14,6 +14,9 @@ function start(): void {
 // the lock screen: the page is then fetched and compiled but waits, asking the host nothing,
 // until the window shows it.
 if (new URLSearchParams(location.search).has('standby')) {
+  // The faces of the text and the headings are fetched and decoded meanwhile, so the first
+  // screen is drawn in them at once instead of being drawn again when they arrive.
+  for (const face of ['1em "Inter Variable"', '600 1em "Sora Variable"']) void document.fonts?.load(face);
   window.__zandrelStartStandby = () => {
     window.__zandrelStartStandby = undefined;
     history.replaceState(null, '', location.pathname + location.hash);
