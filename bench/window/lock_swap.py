@@ -117,8 +117,17 @@ def app_pss(root):
 
 
 def web_processes(root):
-    return sum(1 for pid in descendants(root) if Path(f"/proc/{pid}/comm").read_text(errors="replace").strip()
-               .startswith("WebKitWebProces"))
+    """The app's web processes, oldest first."""
+    found = []
+    for pid in descendants(root):
+        try:
+            if not Path(f"/proc/{pid}/comm").read_text().startswith("WebKitWebProces"):
+                continue
+            started = int(Path(f"/proc/{pid}/stat").read_text().rsplit(")", 1)[1].split()[19])
+        except OSError:
+            continue
+        found.append((started, pid))
+    return [pid for _, pid in sorted(found)]
 
 
 def timed(frames, *keys):
@@ -134,7 +143,8 @@ def run(args, driven):
     command = [args.zandrel, *args.zandrel_arg]
     process, window_pid, end_session = (start_driven if driven else start_undriven)(command, env)
     log = HostLog(process.stdout)
-    results = {"unlock": [], "lock": [], "host_lock": [], "open_pss": [], "locked_pss": [], "web_processes": []}
+    results = {"unlock": [], "lock": [], "host_lock": [], "open_pss": [], "locked_pss": [], "spare_pss": [],
+               "web_processes": []}
     try:
         log.wait_for(b"first screen drawn")
         window = int(xdotool("search", "--sync", "--onlyvisible", "--pid", str(window_pid), "--name", "^Zandrel$").split()[0])
@@ -147,11 +157,15 @@ def run(args, driven):
             results["unlock"].append(timed(frames, "Return"))
             time.sleep(SETTLE_S)
             results["open_pss"].append(app_pss(window_pid))
+            # Undriven, the youngest web process with the vault open is the spare for the next lock.
+            pages = web_processes(window_pid)
+            if len(pages) > 1:
+                results["spare_pss"].append(pss_mib(pages[-1]))
             since = log.count()
             results["lock"].append(timed(frames, "ctrl+l"))
             time.sleep(SETTLE_S)
             results["locked_pss"].append(app_pss(window_pid))
-            results["web_processes"].append(web_processes(window_pid))
+            results["web_processes"].append(len(web_processes(window_pid)))
             results["host_lock"].extend(log.lock_figures(since))
     finally:
         end_session()
@@ -188,6 +202,9 @@ def main():
     print(f"  Enter -> vault drawn            {spread(results['unlock'])} ms")
     print(f"  PSS, vault open                 {spread(results['open_pss'])} MiB")
     print(f"  PSS, lock screen                {spread(results['locked_pss'])} MiB")
+    if results["spare_pss"]:
+        print(f"  PSS of the youngest of several web processes, vault open (the spare) "
+              f"{spread(results['spare_pss'])} MiB")
     print(f"  web processes at lock screen    {spread(results['web_processes'])}")
 
 
