@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 #include "assets/asset_catalog.h"
 #include "assets/page_policy.h"
@@ -45,26 +46,44 @@ class AppWindow {
   void show();
   // Brings the window to the front, as for a second start of the application.
   void present();
-  // Loads the page from the app's other host, which WebKit gives a new web process while the
-  // old one ends with everything its JavaScript heap held. The web view's JavaScript context in
+  // Shows the page from the app's other host in a new web process, while the old view and its
+  // process end with everything its JavaScript heap held. The web view's JavaScript context in
   // this process also collects the bridge messages and answers it still holds, so that they are
   // wiped with the rest of the heap.
   void showFreshPage();
+  // Starts, a moment from now, the web process the next fresh page will be shown in.
+  void prepareFreshPage();
 
  private:
-  WebKitWebView* createView(bool controlledByAutomation);
+  WebKitWebView* createView(bool controlledByAutomation, std::unique_ptr<ScriptBridge>& bridge);
+  WebKitWebView* createShownView(bool controlledByAutomation);
+  void showView(WebKitWebView* view);
+  void prepareSpareView();
+  void dropSpareView();
+  static void onSpareProcessEnded(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer self);
+  std::string currentPageUrl() const;
   bool isAppPageShown() const;
   static void onAutomationStarted(WebKitWebContext* context, WebKitAutomationSession* session, gpointer self);
+  static void onAutomationEnded(gpointer self, GObject* session);
   static WebKitWebView* onCreateAutomationView(WebKitAutomationSession* session, gpointer self);
 
   Parts parts_;
   bool automation_;
   GtkWindow* window_ = nullptr;
   WebKitWebContext* context_ = nullptr;
-  WebKitUserContentManager* contentManager_ = nullptr;
   WebKitSettings* settings_ = nullptr;
   WebKitWebView* view_ = nullptr;  // owned by the window once added
-  std::unique_ptr<ScriptBridge> bridge_;
+  // A view whose web process has started and shown nothing but a blank page, held to show the
+  // next fresh page: starting a sandboxed web process is most of what a fresh page costs.
+  WebKitWebView* spare_ = nullptr;
+  GtkWidget* spareHolder_ = nullptr;  // the off-screen window the spare waits in
+  guint spareTimer_ = 0;
+  // While WebDriver drives the view, it must stay the view WebDriver made; a spare asked for
+  // meanwhile is made once the driver has gone.
+  bool driven_ = false;
+  bool spareWanted_ = false;
+  std::unique_ptr<ScriptBridge> bridge_;       // the shown view's
+  std::unique_ptr<ScriptBridge> spareBridge_;  // the spare's
 };
 
 }  // namespace zandrel::host

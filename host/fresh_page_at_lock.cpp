@@ -6,8 +6,8 @@
 
 namespace zandrel::host {
 
-FreshPageAtLock::FreshPageAtLock(AppStore& store, std::function<void()> replacePage)
-    : store_(store), replacePage_(std::move(replacePage)) {
+FreshPageAtLock::FreshPageAtLock(AppStore& store, std::function<void()> replacePage, std::function<void()> preparePage)
+    : store_(store), replacePage_(std::move(replacePage)), preparePage_(std::move(preparePage)) {
   status_ = store_.snapshot().status;
   observer_ = store_.subscribe([this](const AppStore::FieldList& fields) { follow(fields); });
 }
@@ -23,7 +23,10 @@ void FreshPageAtLock::follow(const AppStore::FieldList& fields) {
     // A logout from the lock screen too: passwords typed there stay in the heap once their field is empty.
     const bool closed = status_ == status::Unlocked || now == status::LoggedOut;
     status_ = now;
-    if (!closed) return;
+    if (!closed) {
+      if (now == status::Unlocked) runOnUiThread([prepare = preparePage_] { prepare(); });
+      return;
+    }
   }
   runOnUiThread([replace = replacePage_] { replace(); });
 }

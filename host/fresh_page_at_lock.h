@@ -3,7 +3,7 @@
 // web process's JavaScript heap, which nothing can wipe. So when the vault closes (lock, logout,
 // a switch to another account) or the last account logs out, the window moves the page to its
 // other host: WebKit loads it into a new process, which starts at the lock or sign-in screen, and
-// ends the old one.
+// ends the old one. While the vault is open, the window keeps the next page's process started.
 #include <functional>
 #include <mutex>
 #include <string>
@@ -14,8 +14,8 @@ namespace zandrel::host {
 
 class FreshPageAtLock {
  public:
-  // `replacePage` runs on the UI thread.
-  FreshPageAtLock(AppStore& store, std::function<void()> replacePage);
+  // Both run on the UI thread: `replacePage` when the vault closes, `preparePage` when it opens.
+  FreshPageAtLock(AppStore& store, std::function<void()> replacePage, std::function<void()> preparePage);
   ~FreshPageAtLock();
   FreshPageAtLock(const FreshPageAtLock&) = delete;
   FreshPageAtLock& operator=(const FreshPageAtLock&) = delete;
@@ -25,6 +25,7 @@ class FreshPageAtLock {
 
   AppStore& store_;
   std::function<void()> replacePage_;
+  std::function<void()> preparePage_;
   std::mutex mutex_;
   std::string status_;
   int observer_ = 0;

@@ -82,13 +82,16 @@ int runWindow(const zandrel::host::HostOptions& options, const std::filesystem::
 #ifdef ZANDREL_AUTOMATION
   if (options.automation) registerAutomationCommands(commands, automationFileDialogs);
 #endif
-  FreshPageAtLock freshPage(core.store(), [&window, &workers] {
-    markPageReplaced();
-    window.showFreshPage();
-    // What the window's own copies of the old page's bridge strings held goes back to the system
-    // too; the store's return of the vault's memory ran before them.
-    workers.submit(zandrel::returnFreedMemory);
-  });
+  FreshPageAtLock freshPage(
+      core.store(),
+      [&window, &workers] {
+        markPageReplaced();
+        window.showFreshPage();
+        // What the window's own copies of the old page's bridge strings held goes back to the system
+        // too; the store's return of the vault's memory ran before them.
+        workers.submit(zandrel::returnFreedMemory);
+      },
+      [&window] { window.prepareFreshPage(); });
   SessionLockMonitor sessionLock([&workers, &core] {
     workers.submit([&core] {
       try {

@@ -13,6 +13,7 @@ APT_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev webkit2gtk-driver
   xvfb xauth dbus gnome-keyring openssh-client openssl fonts-dejavu-core
+  xdotool  # keys pressed on the real window through the X server (the lock without WebDriver)
   xclip  # the end-to-end tests read the clipboard back
   # the installed desktop files: icons rendered, manual pages written and both checked, the package
   librsvg2-bin help2man desktop-file-utils appstream bash-completion lintian

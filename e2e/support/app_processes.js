@@ -1,5 +1,6 @@
 // The app's processes as the system sees them: the window and the web processes WebKit starts
 // for it are descendants of the driver this test started. Read through /proc.
+import { execFileSync } from 'node:child_process';
 import { readdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 
@@ -73,15 +74,53 @@ function pageProcessPids(windowPid) {
     .map(({ pid }) => pid);
 }
 
-// Waits until the page's processes of `before` have ended and a new one runs.
-export async function untilPageReplaced(windowPid, before, timeoutMs = 20000) {
+async function until(found, failure, timeoutMs) {
   const deadline = Date.now() + timeoutMs;
   for (;;) {
-    const now = pageProcessPids(windowPid);
-    if (now.length > 0 && !now.some((pid) => before.includes(pid))) return;
-    if (Date.now() > deadline) throw new Error(`the page's process was not replaced (still ${now.join(', ')})`);
+    const value = found();
+    if (value) return value;
+    if (Date.now() > deadline) throw new Error(failure());
     await new Promise((resolve) => setTimeout(resolve, 10));
   }
+}
+
+// Waits until the page's processes of `before` have ended and a new one runs.
+export function untilPageReplaced(windowPid, before, timeoutMs = 20000) {
+  return until(
+    () => {
+      const now = pageProcessPids(windowPid);
+      return now.length > 0 && !now.some((pid) => before.includes(pid));
+    },
+    () => `the page's process was not replaced (still ${pageProcessPids(windowPid).join(', ')})`,
+    timeoutMs,
+  );
+}
+
+// Waits until a web process beside those of `before` runs: the spare the window keeps for the next
+// fresh page while the vault is open. → its pid.
+export function untilSpareStarted(windowPid, before, timeoutMs = 20000) {
+  return until(
+    () => pageProcessPids(windowPid).find((pid) => !before.includes(pid)),
+    () => 'the window started no spare web process',
+    timeoutMs,
+  );
+}
+
+// Presses keys (xdotool's names, such as "ctrl+l") on the window of that process, through the X
+// server, as a user does.
+export function pressKeysOnWindow(windowPid, keys) {
+  const window = execFileSync('xdotool', [
+    'search',
+    '--sync',
+    '--onlyvisible',
+    '--pid',
+    String(windowPid),
+    '--name',
+    '^Zandrel$',
+  ])
+    .toString()
+    .split('\n')[0];
+  execFileSync('xdotool', ['windowfocus', '--sync', window, 'key', keys]);
 }
 
 // Whether the process has a file of that name mapped, such as a module it loaded.

@@ -3,7 +3,7 @@
 // with a screenshot instead of hanging it.
 import { By, Key, until } from 'selenium-webdriver';
 
-import { appProcesses, untilPageReplaced } from './app_processes.js';
+import { appProcesses, pressKeysOnWindow, untilPageReplaced, untilSpareStarted } from './app_processes.js';
 
 export const WAIT_MS = 20000;
 
@@ -75,19 +75,19 @@ export async function waitForLockScreen(driver) {
 }
 
 // WebKit keeps a page that is being driven in its web process, so what a lock does to that process
-// shows only without the driver: the page gets Ctrl+L a moment after the driver has gone (see
-// detachDriver of startApp). Waits until the page's new process has replaced the one that showed
-// the vault. → {windowPid, pagesBefore}.
+// shows only without the driver (see detachDriver of startApp). Once the driver has gone, the
+// window starts the spare web process the lock screen will be drawn in; then Ctrl+L goes to the
+// window through the X server, as a user presses it. Waits until the page's new process has
+// replaced the one that showed the vault. → {windowPid, pagesBefore, spare} (pid of the spare).
 export async function lockUndriven(app) {
   const pagesBefore = appProcesses(app.driver)
     .filter(({ name }) => name === 'WebKitWebProcess')
     .map(({ pid }) => pid);
-  await app.driver.executeScript(
-    "setTimeout(() => window.dispatchEvent(new KeyboardEvent('keydown', { key: 'l', ctrlKey: true })), 300)",
-  );
   const windowPid = app.detachDriver();
+  const spare = await untilSpareStarted(windowPid, pagesBefore);
+  pressKeysOnWindow(windowPid, 'ctrl+l');
   await untilPageReplaced(windowPid, pagesBefore);
-  return { windowPid, pagesBefore };
+  return { windowPid, pagesBefore, spare };
 }
 
 export async function lockWithShortcut(driver) {

@@ -3,7 +3,8 @@
 // memory of the window and every process it started (through /proc, as the same user would) for
 // the master password, the mistyped one, the user key and decrypted values: none may be found.
 // The page's processes must also refuse a reader of the same user without the tracing privilege.
-// The lock comes after the driver has gone (see lockUndriven).
+// The lock comes after the driver has gone (see lockUndriven), and its lock screen is drawn in the
+// web process the window started ahead while the vault was open.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 
@@ -52,6 +53,7 @@ describe('secrets after lock', { timeout: 240000 }, () => {
   let app;
   let windowPid;
   let pagesBefore;
+  let spare;
   let report;
   const driver = () => app.driver;
   const it = (name, body) => test(name, { timeout: 120000 }, withScreenshot(driver, body));
@@ -71,7 +73,7 @@ describe('secrets after lock', { timeout: 240000 }, () => {
     await openItem(driver(), 'Server Admin', 'admin.example.com');
     await revealPassword(driver());
     await openItem(driver(), 'Wi-Fi', 'Doe-Home');
-    ({ windowPid, pagesBefore } = await lockUndriven(app));
+    ({ windowPid, pagesBefore, spare } = await lockUndriven(app));
     report = scanProcessTree(windowPid, demoVaultSecrets(app.manifest, MISTYPED));
   });
 
@@ -82,6 +84,8 @@ describe('secrets after lock', { timeout: 240000 }, () => {
     assert.deepEqual(describeHits(report), [], 'secrets found after lock');
     const scanned = report.processes.map((process) => Number(process.process.split(' ')[0]));
     assert.ok(!scanned.some((pid) => pagesBefore.includes(pid)), 'the page process of the open vault is still there');
+    // The lock screen is drawn in the process started ahead while the vault was open.
+    assert.ok(scanned.includes(spare), 'the spare web process is gone');
   });
 
   // Run with the tracing privilege (as root), the reader cannot tell for itself: the kernel also

@@ -99,9 +99,9 @@ bool isAppUrl(std::string_view url) {
   return std::ranges::any_of(kAppOrigins, [url](const AppOrigin& origin) { return isAt(url, origin); });
 }
 
-std::string pageUrlAtOtherOrigin(std::string_view currentUrl) {
+std::string pageUrlAtOtherOrigin(std::string_view currentUrl, std::string_view file) {
   const AppOrigin& next = isAt(currentUrl, kAppOrigins[0]) ? kAppOrigins[1] : kAppOrigins[0];
-  return rootOf(next) + "index.html";
+  return rootOf(next) + std::string(file);
 }
 
 }  // namespace zandrel::host

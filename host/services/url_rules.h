@@ -36,8 +36,8 @@ std::optional<std::string> urlForDesktop(std::string_view url);
 // A URL of the app's own page or assets, at either of its origins.
 bool isAppUrl(std::string_view url);
 
-// The page at the app's other origin than the one of `currentUrl` (the first origin when
-// `currentUrl` is at neither).
-std::string pageUrlAtOtherOrigin(std::string_view currentUrl);
+// The page (or `file`, a path with its query) at the app's other origin than the one of
+// `currentUrl` (the first origin when `currentUrl` is at neither).
+std::string pageUrlAtOtherOrigin(std::string_view currentUrl, std::string_view file = "index.html");
 
 }  // namespace zandrel::host

@@ -67,6 +67,7 @@ TEST(UrlRules, MovesThePageToTheOtherOriginAndBack) {
   EXPECT_EQ(second, "zandrel2://app2/index.html");
   EXPECT_EQ(pageUrlAtOtherOrigin(second), kAppPageUrl);
   EXPECT_EQ(pageUrlAtOtherOrigin("about:blank"), kAppPageUrl);
+  EXPECT_EQ(pageUrlAtOtherOrigin(second, "index.html?standby"), "zandrel://app/index.html?standby");
 }
 
 }  // namespace

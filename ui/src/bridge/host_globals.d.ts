@@ -16,4 +16,6 @@ interface HostOsInfo {
 interface Window {
   readonly hostIpc?: HostIpc;
   readonly hostOsInfo?: HostOsInfo;
+  // Set by a page loaded ahead (see main.tsx); the window calls it when it shows the page.
+  __zandrelStartStandby?: () => void;
 }

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Lock and unlock of the real window up to the screen drawn (lock_swap.py), undriven (a new web
+# process at every lock) and then driven (the page kept in its process), on a demo account signed
+# in with the command-line client on a throwaway bundled server, inside scripts/desktop_session.sh.
+#   usage: bench/window/lock_swap.sh <Release build dir> [lock_swap.py options, e.g. --cycles 10]
+# Run it on an otherwise idle machine; it needs xdotool.
+set -euo pipefail
+build=$(realpath "${1:?usage: bench/window/lock_swap.sh <build dir> [options]}")
+shift
+root=$(cd "$(dirname "$0")/../.." && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# A blinking caret would keep the lock screen's frames from ever settling.
+mkdir -p "$work/config/gtk-3.0"
+printf '[Settings]\ngtk-cursor-blink=false\n' >"$work/config/gtk-3.0/settings.ini"
+
+"$root/scripts/desktop_session.sh" bash -c '
+  set -euo pipefail
+  root=$1 build=$2 work=$3; shift 3
+  export XDG_CONFIG_HOME="$work/config"
+  source "$root/scripts/local_server.sh"
+  start_local_server "$work/server"
+  trap "kill $LOCAL_SERVER_PID 2>/dev/null || true" EXIT
+  email=bench@zandrel.test password=Bench-Vault-Passphrase-1
+  "$build/tools/demo_seed/zandrel-demo-seed" --server "$LOCAL_SERVER_URL" --email "$email" --password "$password" >/dev/null
+  "$build/cli/zandrel-cli" login --server "$LOCAL_SERVER_URL" --email "$email" --data-dir "$work/profile" <<<"$password" >/dev/null
+  for mode in "" --driven; do
+    python3 "$root/bench/window/lock_swap.py" --zandrel "$build/host/zandrel" --password "$password" $mode \
+      --zandrel-arg=--data-dir --zandrel-arg="$work/profile" --zandrel-arg=--server --zandrel-arg="$LOCAL_SERVER_URL" "$@"
+  done
+' bash "$root" "$build" "$work" "$@"

@@ -1,0 +1,46 @@
+import { cleanup } from '@testing-library/preact';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+
+// The page entry, loaded as the window loads it: ahead ("?standby") or to be shown at once.
+async function loadEntry(search: string) {
+  const calls: string[] = [];
+  vi.stubGlobal('hostIpc', {
+    invoke: (command: string) => {
+      calls.push(command);
+      return new Promise(() => {});
+    },
+  });
+  vi.stubGlobal('matchMedia', () => ({ matches: false, addEventListener() {}, removeEventListener() {} }));
+  window.history.replaceState(null, '', `/index.html${search}#/vault`);
+  document.body.innerHTML = '<div id="root"></div>';
+  vi.resetModules();
+  await import('./main');
+  return calls;
+}
+
+describe('the page entry', () => {
+  afterEach(() => {
+    cleanup();
+    vi.unstubAllGlobals();
+    window.__zandrelStartStandby = undefined;
+  });
+
+  it('loaded ahead, draws nothing and asks the host nothing until the window starts it', async () => {
+    const calls = await loadEntry('?standby');
+    await new Promise((resolve) => setTimeout(resolve, 50));
+    expect(calls).toEqual([]);
+    expect(document.getElementById('root')?.childElementCount).toBe(0);
+
+    window.__zandrelStartStandby?.();
+    await vi.waitFor(() => expect(calls).toContain('store_snapshot'));
+    expect(window.location.search).toBe('');
+    expect(window.location.hash).toBe('#/vault');
+    expect(window.__zandrelStartStandby).toBeUndefined();
+  });
+
+  it('shown at once, starts at once', async () => {
+    const calls = await loadEntry('');
+    await vi.waitFor(() => expect(calls).toContain('store_snapshot'));
+    expect(window.__zandrelStartStandby).toBeUndefined();
+  });
+});
