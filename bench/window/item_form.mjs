@@ -10,6 +10,12 @@
 //   scripts/desktop_session.sh node bench/window/item_form.mjs [--logins N] [--saves N] [--opens N]
 //
 // Each time runs from the click event to the first frame after the awaited state is in the page.
+// The click's timeStamp is that of the input event the window handed the page (mouse down, up and
+// click carry the same one), so the page's wait for its turn is counted. The end is the task after
+// that frame's animation-frame callbacks: the engine draws this page without compositing, styling,
+// laying out and painting within that one task (a frame's cost grows with the area it repaints),
+// so the end comes after the form is painted. Not counted: the window process copying the painted
+// area to the display, which the page cannot observe.
 // The server's own share of a save is taken out: the bundled server reports how long it spent on
 // each request, from the parsed request head to the last byte of its answer (GET /__test/timings),
 // and the time it reports for the save's PUT is subtracted. What stays is the client's: the page,
@@ -45,6 +51,30 @@ const armScript = (drawnBody) => `
     watcher.observe(document.body, { subtree: true, childList: true, characterData: true, attributes: true });
   }, { once: true, capture: true });`;
 
+// The same click taken apart, for a separate pass after the timed one: the style and layout are
+// forced as soon as the form is in the page, so that what the frame does after its
+// animation-frame callbacks is the paint alone (the frame's remaining style and layout were
+// measured to be none). Forcing them moves work before the frame, so these opens' totals are not
+// the figure above.
+const STAGES_SCRIPT = (drawnBody) => `
+  window.__timed = undefined;
+  const drawn = () => { ${drawnBody} };
+  document.addEventListener('click', (event) => {
+    const stages = { start: event.timeStamp, dispatched: performance.now() };
+    const watcher = new MutationObserver(() => {
+      if (!drawn()) return;
+      watcher.disconnect();
+      stages.inPage = performance.now();
+      document.body.getBoundingClientRect();
+      stages.laidOut = performance.now();
+      requestAnimationFrame(() => {
+        stages.frame = performance.now();
+        setTimeout(() => (window.__timed = { ...stages, painted: performance.now() }), 0);
+      });
+    });
+    watcher.observe(document.body, { subtree: true, childList: true, characterData: true, attributes: true });
+  }, { once: true, capture: true });`;
+
 const RESULT_SCRIPT = `
   const done = arguments[arguments.length - 1];
   const poll = () => (window.__timed === undefined ? setTimeout(poll, 5) : done(window.__timed));
@@ -63,8 +93,8 @@ async function waitInPage(driver, condition, what) {
   await driver.wait(() => driver.executeScript(condition), WAIT_MS, what);
 }
 
-async function timedClick(driver, button, drawn) {
-  await driver.executeScript(armScript(drawn));
+async function timedClick(driver, button, drawn, arm = armScript) {
+  await driver.executeScript(arm(drawn));
   await button.click();
   return driver.executeAsyncScript(RESULT_SCRIPT);
 }
@@ -105,7 +135,7 @@ async function timeSaves(driver, server, id, count) {
   return { clientMs, serverMs };
 }
 
-async function timeEditOpens(driver, id, count) {
+async function timeEditOpens(driver, id, count, arm = armScript) {
   const times = [];
   const view = `#/vault/${id}?f=all`;
   const viewDrawn = `return document.querySelector('.item-view[data-item-id=${JSON.stringify(id)}] .item-view-title') !== null;`;
@@ -115,7 +145,7 @@ async function timeEditOpens(driver, id, count) {
     const edit = await driver.executeScript(
       `return [...document.querySelectorAll('.item-view .screen-header-actions button')].find((b) => b.textContent === 'Edit')`,
     );
-    times.push(await timedClick(driver, edit, formDrawn(id)));
+    times.push(await timedClick(driver, edit, formDrawn(id), arm));
   }
   return times;
 }
@@ -128,6 +158,21 @@ function summary(times) {
   const sorted = [...times].sort((a, b) => a - b);
   const at = (fraction) => percentile(sorted, fraction).toFixed(1);
   return `median ${at(0.5)} ms, 95th percentile ${at(0.95)} ms, max ${sorted.at(-1).toFixed(1)} ms`;
+}
+
+const STAGES = [
+  ['input event to handler', 'start', 'dispatched'],
+  ['handler and render, form in the page', 'dispatched', 'inPage'],
+  ['style and layout', 'inPage', 'laidOut'],
+  ['wait for the frame', 'laidOut', 'frame'],
+  ['paint', 'frame', 'painted'],
+];
+
+function stagesSummary(opens) {
+  return STAGES.map(([name, from, to]) => {
+    const sorted = opens.map((open) => open[to] - open[from]).sort((a, b) => a - b);
+    return `    ${name}: median ${percentile(sorted, 0.5).toFixed(1)} ms`;
+  }).join('\n');
 }
 
 async function main() {
@@ -143,12 +188,15 @@ async function main() {
 
     const saves = await timeSaves(driver, server, id, Number(values.saves));
     const opens = await timeEditOpens(driver, id, Number(values.opens));
+    const stages = await timeEditOpens(driver, id, Number(values.opens), STAGES_SCRIPT);
     console.log(`Item form, ${values.logins} extra logins:`);
     console.log(`  save click to list row and item view drawn, server time excluded, ${saves.clientMs.length} saves:`);
     console.log(`    ${summary(saves.clientMs)} (target under 100)`);
     console.log(`    the server's own time, taken out: ${summary(saves.serverMs)}`);
     console.log(`  edit click to form drawn, ${opens.length} opens:`);
     console.log(`    ${summary(opens)} (target 16 median)`);
+    console.log(`  the same click by stage, ${stages.length} more opens with style and layout forced:`);
+    console.log(stagesSummary(stages));
   });
 }
 

@@ -4,7 +4,7 @@
 import { ListChecks } from 'lucide-preact';
 import type { ComponentChildren } from 'preact';
 import { memo } from 'preact/compat';
-import { useCallback, useEffect, useState } from 'preact/hooks';
+import { useCallback, useEffect, useMemo, useState } from 'preact/hooks';
 
 import { EmptyState } from '../components/EmptyState';
 import { currentLocation } from '../navigation/location';
@@ -14,8 +14,8 @@ import { filterFolderId } from './new_item';
 import { chooseFilter, readVaultAddress, type VaultAddress } from './vault_address';
 import type { VaultListAnswer } from './vault_commands';
 import { useListHeader, useVaultSidebar } from './vault_queries';
-import { VaultList } from './VaultList';
-import { VaultListHeader } from './VaultListHeader';
+import { VaultList as ListOfItems } from './VaultList';
+import { VaultListHeader as ListHeader } from './VaultListHeader';
 import { VaultOverview } from './VaultOverview';
 import { VaultSidebar } from './VaultSidebar';
 import { DETAIL_PANE_MIN_WIDTH, SIDEBAR_MIN_WIDTH, startWindowWidth, windowWidth } from './window_width';
@@ -67,6 +67,11 @@ function listSurroundings(answer: VaultListAnswer, address: VaultAddress) {
 
 const noMatches = <EmptyState title="No matching items" body="Try a different search term." />;
 
+// The list column is drawn again only when what it shows changes: opening, editing or closing an
+// item changes the detail pane alone, and that frame has no time to spare for rows.
+const VaultList = memo(ListOfItems);
+const VaultListHeader = memo(ListHeader);
+
 // Drawn again only when the open item changes, not with each keystroke in the search box.
 const DetailPane = memo(function DetailPane({ children }: { children?: ComponentChildren }) {
   if (children === undefined) {
@@ -85,7 +90,8 @@ export function VaultScreen({ params, children }: ScreenProps) {
   useEffect(startWindowWidth, []);
   const location = currentLocation.value;
   const itemOpen = children !== undefined;
-  const requested = readVaultAddress(location.query);
+  const queryText = location.query.toString();
+  const requested = useMemo(() => readVaultAddress(location.query), [queryText]);
   const sidebar = useVaultSidebar(requested.scope);
   const [listed, setListed] = useState<ListHeading | null>(null);
   const showAnswer = useCallback((answer: VaultListAnswer) => setListed((held) => keepHeading(held, answer)), []);
@@ -98,14 +104,20 @@ export function VaultScreen({ params, children }: ScreenProps) {
   const overviewHeader = useListHeader(requested, showsOverview);
   const list = showsOverview ? overviewHeader : listed;
   // The scope and filter in force after the core's fallbacks.
-  const address: VaultAddress = {
-    scope: sidebar?.scope ?? requested.scope,
-    filter: list ? list.filter : requested.filter,
-    search: requested.search,
-  };
+  const scope = sidebar?.scope ?? requested.scope;
+  const filter = list ? list.filter : requested.filter;
+  const address: VaultAddress = useMemo(
+    () => ({ scope, filter, search: requested.search }),
+    [scope, filter, requested.search],
+  );
   const openItemId = params.id ?? null;
 
   const openNewFolder = useCallback(() => setFolderDialog({}), []);
+  const openFolderDialog = useCallback(
+    (folder?: { id: string; name: string }) => setFolderDialog(folder ? { folder } : {}),
+    [],
+  );
+  const renderAround = useCallback((answer: VaultListAnswer) => listSurroundings(answer, requested), [requested]);
   const closeFolderDialog = (deleted: boolean) => {
     setFolderDialog(null);
     if (deleted && folderDialog?.folder && filterFolderId(address.filter) === folderDialog.folder.id)
@@ -119,12 +131,7 @@ export function VaultScreen({ params, children }: ScreenProps) {
       )}
       {(showsDetail || !itemOpen) && (
         <div class="vault-list-column">
-          <VaultListHeader
-            address={address}
-            list={list}
-            sidebar={sidebar}
-            openFolderDialog={(folder) => setFolderDialog(folder ? { folder } : {})}
-          />
+          <VaultListHeader address={address} list={list} sidebar={sidebar} openFolderDialog={openFolderDialog} />
           {showsOverview && sidebar ? (
             <div class="vault-list">
               <VaultOverview address={address} sidebar={sidebar} openItemId={openItemId} />
@@ -135,7 +142,7 @@ export function VaultScreen({ params, children }: ScreenProps) {
               sidebar={sidebar}
               openItemId={openItemId}
               onAnswer={showAnswer}
-              renderAround={(answer) => listSurroundings(answer, requested)}
+              renderAround={renderAround}
             />
           )}
         </div>
