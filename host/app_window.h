@@ -73,8 +73,9 @@ class AppWindow {
   WebKitWebContext* context_ = nullptr;
   WebKitSettings* settings_ = nullptr;
   WebKitWebView* view_ = nullptr;  // owned by the window once added
-  // A view whose web process has started and shown nothing but a blank page, held to show the
-  // next fresh page: starting a sandboxed web process is most of what a fresh page costs.
+  // A view whose web process has started and loaded the page in standby, which waits without
+  // asking the host anything until it is shown: starting a sandboxed web process is most of what
+  // a fresh page costs. It never saw the vault, since its bridge answers nothing while it waits.
   WebKitWebView* spare_ = nullptr;
   GtkWidget* spareHolder_ = nullptr;  // the off-screen window the spare waits in
   guint spareTimer_ = 0;
