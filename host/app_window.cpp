@@ -172,6 +172,8 @@ void AppWindow::showFreshPage() {
   if (view_ == nullptr) return;
   const std::string next = pageUrlAtOtherOrigin(currentPageUrl());
   spareWanted_ = false;
+  // A lock within the spare's delay: the spare it would make is for a vault no longer open.
+  if (spareTimer_ != 0) g_source_remove(std::exchange(spareTimer_, 0));
   if (spare_ != nullptr && viewUrl(spare_) != pageUrlAtOtherOrigin(currentPageUrl(), kStandbyPage)) dropSpareView();
   g_debug("fresh page at lock: %s", spare_ != nullptr ? "in the spare web process" : "in a new web process");
   if (spare_ == nullptr) {
