@@ -14,12 +14,8 @@ trap 'rm -rf "$work"' EXIT
 "$root/scripts/desktop_session.sh" bash -c '
   set -euo pipefail
   root=$1 build=$2 work=$3; shift 3
-  source "$root/scripts/local_server.sh"
-  start_local_server "$work/server"
-  trap "kill $LOCAL_SERVER_PID 2>/dev/null || true" EXIT
-  email=bench@zandrel.test password=Bench-Vault-Passphrase-1
-  "$build/tools/demo_seed/zandrel-demo-seed" --server "$LOCAL_SERVER_URL" --email "$email" --password "$password" >/dev/null
-  "$build/cli/zandrel-cli" login --server "$LOCAL_SERVER_URL" --email "$email" --data-dir "$work/profile" <<<"$password" >/dev/null
+  source "$root/bench/window/demo_profile.sh"
+  sign_in_demo_profile "$build" "$work"
   kill "$LOCAL_SERVER_PID"
   python3 "$root/bench/window/startup_memory.py" --zandrel "$build/host/zandrel" \
     --blank "$build/bench/window/blank_window" --zandrel-arg=--data-dir --zandrel-arg="$work/profile" "$@"

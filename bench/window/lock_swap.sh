@@ -18,12 +18,8 @@ printf '[Settings]\ngtk-cursor-blink=false\n' >"$work/config/gtk-3.0/settings.in
   set -euo pipefail
   root=$1 build=$2 work=$3; shift 3
   export XDG_CONFIG_HOME="$work/config"
-  source "$root/scripts/local_server.sh"
-  start_local_server "$work/server"
-  trap "kill $LOCAL_SERVER_PID 2>/dev/null || true" EXIT
-  email=bench@zandrel.test password=Bench-Vault-Passphrase-1
-  "$build/tools/demo_seed/zandrel-demo-seed" --server "$LOCAL_SERVER_URL" --email "$email" --password "$password" >/dev/null
-  "$build/cli/zandrel-cli" login --server "$LOCAL_SERVER_URL" --email "$email" --data-dir "$work/profile" <<<"$password" >/dev/null
+  source "$root/bench/window/demo_profile.sh"
+  sign_in_demo_profile "$build" "$work"
   for mode in "" --driven; do
     python3 "$root/bench/window/lock_swap.py" --zandrel "$build/host/zandrel" --password "$password" $mode \
       --zandrel-arg=--data-dir --zandrel-arg="$work/profile" --zandrel-arg=--server --zandrel-arg="$LOCAL_SERVER_URL" "$@"
