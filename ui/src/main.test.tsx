@@ -1,4 +1,5 @@
 import { cleanup } from '@testing-library/preact';
+import { render } from 'preact';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 
 // The page entry, loaded as the window loads it: ahead ("?standby") or to be shown at once.
@@ -19,7 +20,13 @@ async function loadEntry(search: string) {
 }
 
 describe('the page entry', () => {
-  afterEach(() => {
+  afterEach(async () => {
+    // The entry renders into the page itself, outside the testing library: unmounted here, and
+    // given the time of the hooks' after-paint fallback timer (100 ms), so that no timer of this
+    // test fires once its page is gone.
+    const root = document.getElementById('root');
+    if (root) render(null, root);
+    await new Promise((resolve) => setTimeout(resolve, 150));
     cleanup();
     vi.unstubAllGlobals();
     window.__zandrelStartStandby = undefined;
