@@ -45,6 +45,27 @@ describe('the page entry', () => {
     expect(window.__zandrelStartStandby).toBeUndefined();
   });
 
+  it.each([
+    ['loaded ahead', '?standby'],
+    ['shown at once', ''],
+  ])('%s, fetches the faces of the text and the headings before drawing anything', async (_way, search) => {
+    const faces: string[] = [];
+    const load = (face: string) => {
+      faces.push(`${face} with ${document.getElementById('root')?.childElementCount} elements drawn`);
+      return Promise.resolve([]);
+    };
+    Object.defineProperty(document, 'fonts', { value: { load }, configurable: true });
+    try {
+      await loadEntry(search);
+      expect(faces).toEqual([
+        '1em "Inter Variable" with 0 elements drawn',
+        '600 1em "Sora Variable" with 0 elements drawn',
+      ]);
+    } finally {
+      Reflect.deleteProperty(document, 'fonts');
+    }
+  });
+
   it('shown at once, starts at once', async () => {
     const calls = await loadEntry('');
     await vi.waitFor(() => expect(calls).toContain('store_snapshot'));

@@ -15,7 +15,7 @@ export function loadScreen(route: Route): Promise<void> {
   if (!load) {
     if (!firstChunkDrawn.has(route)) {
       firstChunkDrawn.add(route);
-      setTimeout(() => preloadAfter(route), 0);
+      afterItsFrame(() => preloadAfter(route));
     }
     return Promise.resolve();
   }
@@ -25,7 +25,7 @@ export function loadScreen(route: Route): Promise<void> {
     pending = load().then(
       (screen) => {
         loaded.value = new Map(loaded.peek()).set(route, screen);
-        setTimeout(() => preloadAfter(route), 0);
+        afterItsFrame(() => preloadAfter(route));
       },
       (error: unknown) => {
         loading.delete(route);
@@ -35,6 +35,12 @@ export function loadScreen(route: Route): Promise<void> {
     loading.set(route, pending);
   }
   return pending;
+}
+
+// Runs `task` once the frame the screen is being drawn in has been painted: fetching and compiling
+// the next screens' chunks before that would hold up the frame, at start-up the very first one.
+function afterItsFrame(task: () => void): void {
+  requestAnimationFrame(() => setTimeout(task, 0));
 }
 
 function preloadAfter(route: Route): void {
