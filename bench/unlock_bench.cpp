@@ -1,9 +1,10 @@
-// Where the core's part of an unlock of a 10,000-item vault goes, step by step, as the store does
-// it after the key derivation: the stored answer read from the SQLite file and parsed once, the
-// profile the key ring is built from, the decrypted vault, the list index, the first list slice the
-// page asks for; then the health reports (worked out only when their screen asks) and the freeing
-// of it all at lock. Each step's wall time is a counter, in milliseconds. BM_OpenVaultMemory says
-// what each form of the vault holds.
+// Where the core's part of an unlock of a 10,000-item vault goes, step by step: the stored answer
+// read from the SQLite file and parsed once (the store does both while the key is derived, so they
+// cost the unlock only what they take beyond the derivation), the profile the key ring is built
+// from, the decrypted vault, the list index, the first list slice the page asks for; then the
+// health reports (worked out only when their screen asks) and the freeing of it all at lock. Each
+// step's wall time is a counter, in milliseconds. BM_OpenVaultMemory says what each form of the
+// vault holds.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>

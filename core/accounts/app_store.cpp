@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <future>
 #include <stdexcept>
 
 #include "accounts/sync_profile.h"
@@ -280,39 +281,82 @@ struct StoredVault {
   VaultData vault;
 };
 
-// The key ring and the vault from the stored answer, read and parsed once for both. Without a
-// usable answer the ring has the account's own keys; an answer that is no JSON object opens empty.
-StoredVault decryptStored(const SymmetricKey& userKey, const std::optional<std::string>& storedSync,
+// The stored answer and its parse; neither needs the user key, so they are made while it is derived.
+struct StoredAnswer {
+  std::optional<std::string> text;
+  simdjson::dom::parser parser;
+  std::optional<WireObject> document;  // empty when there is no answer or it is not JSON
+};
+
+std::shared_ptr<StoredAnswer> readStoredAnswer(LocalState& local, const std::string& userId) {
+  auto stored = std::make_shared<StoredAnswer>();
+  stored->text = local.loadSync(userId);
+  if (!stored->text) return stored;
+  try {
+    stored->document.emplace(parseWireDocument(stored->parser, *stored->text));
+  } catch (const std::invalid_argument&) {
+    // decryptStored tells the diagnostics why the vault is empty
+  }
+  return stored;
+}
+
+// The key ring and the vault from the stored answer. Without a usable answer the ring has the
+// account's own keys; an answer that is no JSON object opens empty.
+StoredVault decryptStored(const SymmetricKey& userKey, const StoredAnswer& stored,
                           const std::optional<std::string>& storedPrivateKey) {
   const auto ownKeysOnly = [&] { return std::make_shared<const KeyRing>(buildKeyRing(userKey, storedPrivateKey, {})); };
-  if (!storedSync) return {ownKeysOnly(), {}};
-  simdjson::dom::parser parser;
-  std::optional<WireObject> answer;
-  try {
-    answer.emplace(parseWireDocument(parser, *storedSync));
-  } catch (const std::invalid_argument&) {
+  if (!stored.text) return {ownKeysOnly(), {}};
+  if (!stored.document) {
     auto ring = ownKeysOnly();
-    VaultData vault = decryptVault(*storedSync, *ring);  // tells the diagnostics why it is empty
+    VaultData vault = decryptVault(*stored.text, *ring);  // tells the diagnostics why it is empty
     return {std::move(ring), std::move(vault)};
   }
-  if (!answer->isObject()) return {ownKeysOnly(), {}};
-  const SyncProfile profile = readSyncProfile(*answer);
+  if (!stored.document->isObject()) return {ownKeysOnly(), {}};
+  const SyncProfile profile = readSyncProfile(*stored.document);
   auto ring = std::make_shared<const KeyRing>(
       buildKeyRing(userKey, profile.privateKey ? profile.privateKey : storedPrivateKey, profile.organizationKeys));
-  VaultData vault = decryptVault(*answer, *ring);
+  VaultData vault = decryptVault(*stored.document, *ring);
   return {std::move(ring), std::move(vault)};
 }
 
 }  // namespace
 
-// Key ring, decrypted vault and what the listeners add (the generator history) in one step.
 void AppStore::openVault(const AccountRecord& account, const SymmetricKey& userKey, UnlockMethod method) {
-  StoredVault stored = decryptStored(userKey, services_.local.loadSync(account.userId), account.encPrivateKey);
-  auto ring = std::move(stored.ring);
-  auto vault = indexOf(std::move(stored.vault), account.serverUrl);
+  openVault(
+      account, [&] { return userKey; }, method);
+}
+
+// Key ring, decrypted vault and what the listeners add (the generator history) in one step.
+void AppStore::openVault(const AccountRecord& account, const std::function<SymmetricKey()>& deriveKey,
+                         UnlockMethod method) {
+  auto reading =
+      std::async(std::launch::async, [this, &account] { return readStoredAnswer(services_.local, account.userId); });
+  // The stored answer is the whole vault: its text and parse are freed on another thread, which
+  // then hands the memory back to the system (the decryption's scratch space with it).
+  const auto dropSoon = [this](std::shared_ptr<StoredAnswer> stored) {
+    services_.scheduler.background([stored = std::move(stored)]() mutable {
+      stored.reset();
+      returnFreedMemory();
+    });
+  };
+  std::optional<SymmetricKey> userKey;
+  try {
+    userKey.emplace(deriveKey());
+  } catch (...) {
+    try {
+      dropSoon(reading.get());
+    } catch (...) {
+      // the failed derivation is what the caller hears of
+    }
+    throw;
+  }
+  const auto stored = reading.get();
+  StoredVault decrypted = decryptStored(*userKey, *stored, account.encPrivateKey);
+  auto ring = std::move(decrypted.ring);
+  auto vault = indexOf(std::move(decrypted.vault), account.serverUrl);
   std::vector<std::function<void(AppState&)>> additions;
   for (StoreLifecycleListener* listener : listeners_) {
-    if (auto addition = listener->vaultOpening(account, userKey, method)) additions.push_back(std::move(addition));
+    if (auto addition = listener->vaultOpening(account, *userKey, method)) additions.push_back(std::move(addition));
   }
 
   bool opened = false;
@@ -327,10 +371,9 @@ void AppStore::openVault(const AccountRecord& account, const SymmetricKey& userK
            for (const auto& addition : additions) addition(state);
            opened = true;
          });
-  // The stored answer, its parse and the decryption's scratch space are freed by now.
-  returnFreedMemorySoon();
+  dropSoon(stored);
   if (!opened) return;
-  for (StoreLifecycleListener* listener : listeners_) listener->vaultOpened(account, userKey, method);
+  for (StoreLifecycleListener* listener : listeners_) listener->vaultOpened(account, *userKey, method);
 }
 
 void AppStore::tryAutoUnlock() {
@@ -372,11 +415,16 @@ void AppStore::completeLogin(AccountRecord account, const SymmetricKey& userKey)
 void AppStore::unlockWithPassword(std::string_view password) {
   auto account = activeAccount();
   if (!account) throw std::runtime_error("No account is signed in");
-  auto unlocked = unlockUserKey(keysOf(*account), password);
-  if (unlocked.localPasswordHash != account->localPasswordHash) {
-    updateAccount([&](AccountRecord& record) { record.localPasswordHash = unlocked.localPasswordHash; });
-  }
-  openVault(*account, unlocked.userKey, UnlockMethod::Password);
+  openVault(
+      *account,
+      [&] {
+        auto unlocked = unlockUserKey(keysOf(*account), password);
+        if (unlocked.localPasswordHash != account->localPasswordHash) {
+          updateAccount([&](AccountRecord& record) { record.localPasswordHash = unlocked.localPasswordHash; });
+        }
+        return unlocked.userKey;
+      },
+      UnlockMethod::Password);
 }
 
 bool AppStore::verifyMasterPassword(std::string_view password) const {

@@ -87,6 +87,8 @@ class AppStore {
   void unlockWithPassword(std::string_view password);
   bool verifyMasterPassword(std::string_view password) const;
   // The common end of every unlock; does nothing when another account became active meanwhile.
+  // `deriveKey` gives the user key or throws; the stored answer is read and parsed meanwhile.
+  void openVault(const AccountRecord& account, const std::function<SymmetricKey()>& deriveKey, UnlockMethod method);
   void openVault(const AccountRecord& account, const SymmetricKey& userKey, UnlockMethod method);
   void tryAutoUnlock();
   void setBiometricUnlock(bool on);

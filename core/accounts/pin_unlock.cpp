@@ -58,15 +58,18 @@ void PinUnlock::unlockWithPin(std::string_view pin) {
   std::optional<std::string> memoryKey;
   if (!keys.pinProtectedUserKey) memoryKey = memoryKeyOf(account->userId);
   if (memoryKey) keys.pinProtectedUserKey = *memoryKey;
-  std::optional<SymmetricKey> userKey;
-  try {
-    userKey = unlockUserKeyWithPin(keys, pin);
-  } catch (const CryptoError&) {
-    // Without a PIN set up there was nothing to guess.
-    if (keys.pinProtectedUserKey) countFailedAttempt(*account);
-    throw;
-  }
-  store_.openVault(*account, *userKey, UnlockMethod::Pin);
+  store_.openVault(
+      *account,
+      [&] {
+        try {
+          return unlockUserKeyWithPin(keys, pin);
+        } catch (const CryptoError&) {
+          // Without a PIN set up there was nothing to guess.
+          if (keys.pinProtectedUserKey) countFailedAttempt(*account);
+          throw;
+        }
+      },
+      UnlockMethod::Pin);
 }
 
 // Counted here rather than on the lock screen, so neither a reloaded page nor a restart of the
