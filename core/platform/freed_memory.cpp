@@ -8,6 +8,26 @@
 
 namespace zandrel {
 
+#if defined(__GLIBC__)
+namespace {
+// glibc's own starting figures, kept: a large block gets a mapping of its own, which goes back
+// to the system whole when freed, and the free top of an arena is cut back past this much.
+constexpr int kOwnMappingFrom = 128 * 1024;
+constexpr int kTrimTopPast = 128 * 1024;
+}  // namespace
+#endif
+
+// glibc raises both figures whenever a large block with its own mapping is freed (up to 32 and
+// 64 MiB), and malloc_trim cuts back only the main thread's arena at its top: so what a vault's
+// decryption threads freed at the tops of their arenas stayed resident after lock, tens of MiB
+// that grew with each unlock. Set figures stay as they are.
+void giveFreedMemoryBackAsItGoes() {
+#if defined(__GLIBC__)
+  mallopt(M_MMAP_THRESHOLD, kOwnMappingFrom);
+  mallopt(M_TRIM_THRESHOLD, kTrimTopPast);
+#endif
+}
+
 void returnFreedMemory() {
 #if defined(__GLIBC__)
   malloc_trim(0);
