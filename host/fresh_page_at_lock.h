@@ -17,7 +17,7 @@ namespace zandrel::host {
 class FreshPageAtLock {
  public:
   // Both run on the UI thread: `replacePage` when the vault closes, `preparePage` when it opens,
-  // after a lock's new page, and now when the app starts locked. Made on the UI thread.
+  // after a lock's new page, and at once when the app starts locked. Made on the UI thread.
   FreshPageAtLock(AppStore& store, std::function<void()> replacePage, std::function<void()> preparePage);
   ~FreshPageAtLock();
   FreshPageAtLock(const FreshPageAtLock&) = delete;

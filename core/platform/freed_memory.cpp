@@ -14,6 +14,10 @@ namespace {
 // to the system whole when freed, and the free top of an arena is cut back past this much.
 constexpr int kOwnMappingFrom = 128 * 1024;
 constexpr int kTrimTopPast = 128 * 1024;
+// Each arena keeps its own free top and partly used pages; with the default of eight per core, the
+// threads that decrypt a vault leave tens of arenas behind. Measured on 15 cores with 10,000 items:
+// the locked window held 17 MiB more than before the first unlock, 8 MiB with four arenas.
+constexpr int kArenas = 4;
 }  // namespace
 #endif
 
@@ -25,6 +29,7 @@ void giveFreedMemoryBackAsItGoes() {
 #if defined(__GLIBC__)
   mallopt(M_MMAP_THRESHOLD, kOwnMappingFrom);
   mallopt(M_TRIM_THRESHOLD, kTrimTopPast);
+  mallopt(M_ARENA_MAX, kArenas);
 #endif
 }
 
