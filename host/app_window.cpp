@@ -22,8 +22,8 @@ constexpr int kInitialWidth = 1180;
 constexpr int kInitialHeight = 780;
 constexpr int kMinimumWidth = 360;
 constexpr int kMinimumHeight = 560;
-// The spare web process starts this long after the vault opened, so that it does not compete
-// with drawing the vault.
+// The spare web process starts this long after it was asked for (the vault opened, a lock, the
+// start at the lock screen), so that it does not compete with drawing that screen.
 constexpr guint kSpareViewDelayMs = 1000;
 // The page loaded ahead, which starts only when the window says so (see main.tsx).
 constexpr std::string_view kStandbyPage = "index.html?standby";

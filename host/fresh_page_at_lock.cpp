@@ -9,6 +9,7 @@ namespace zandrel::host {
 FreshPageAtLock::FreshPageAtLock(AppStore& store, std::function<void()> replacePage, std::function<void()> preparePage)
     : store_(store), replacePage_(std::move(replacePage)), preparePage_(std::move(preparePage)) {
   status_ = store_.snapshot().status;
+  if (status_ == status::Locked) preparePage_();
   observer_ = store_.subscribe([this](const AppStore::FieldList& fields) { follow(fields); });
 }
 
@@ -17,18 +18,18 @@ FreshPageAtLock::~FreshPageAtLock() { store_.unsubscribe(observer_); }
 void FreshPageAtLock::follow(const AppStore::FieldList& fields) {
   if (std::find(fields.begin(), fields.end(), field::Status) == fields.end()) return;
   const std::string now = store_.snapshot().status;
+  bool closed = false;
   {
     std::lock_guard lock(mutex_);
     if (now == status_) return;
     // A logout from the lock screen too: passwords typed there stay in the heap once their field is empty.
-    const bool closed = status_ == status::Unlocked || now == status::LoggedOut;
+    closed = status_ == status::Unlocked || now == status::LoggedOut;
     status_ = now;
-    if (!closed) {
-      if (now == status::Unlocked) runOnUiThread([prepare = preparePage_] { prepare(); });
-      return;
-    }
   }
-  runOnUiThread([replace = replacePage_] { replace(); });
+  runOnUiThread([replace = replacePage_, prepare = preparePage_, closed, signedIn = now != status::LoggedOut] {
+    if (closed) replace();
+    if (signedIn) prepare();
+  });
 }
 
 }  // namespace zandrel::host

@@ -3,7 +3,9 @@
 // web process's JavaScript heap, which nothing can wipe. So when the vault closes (lock, logout,
 // a switch to another account) or the last account logs out, the window moves the page to its
 // other host: WebKit loads it into a new process, which starts at the lock or sign-in screen, and
-// ends the old one. While the vault is open, the window keeps the next page's process started.
+// ends the old one. While an account is signed in, locked or open, the window keeps the next
+// page's process started: kept at the lock screen too, it is in the memory the app has there as
+// well as with the vault open, so an unlock adds only what the vault itself takes.
 #include <functional>
 #include <mutex>
 #include <string>
@@ -14,7 +16,8 @@ namespace zandrel::host {
 
 class FreshPageAtLock {
  public:
-  // Both run on the UI thread: `replacePage` when the vault closes, `preparePage` when it opens.
+  // Both run on the UI thread: `replacePage` when the vault closes, `preparePage` when it opens,
+  // after a lock's new page, and at once when the app starts locked. Made on the UI thread.
   FreshPageAtLock(AppStore& store, std::function<void()> replacePage, std::function<void()> preparePage);
   ~FreshPageAtLock();
   FreshPageAtLock(const FreshPageAtLock&) = delete;

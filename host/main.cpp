@@ -135,6 +135,7 @@ int runWindow(const zandrel::host::HostOptions& options, const std::filesystem::
 
 int main(int argc, char** argv) {
   zandrel::disableCoreDumpsAndTracing();
+  zandrel::giveFreedMemoryBackAsItGoes();
   if (!zandrel::host::settleWebKitOnTheWipedHeap()) {
     std::fprintf(stderr, "zandrel: the web view's copies of bridge messages will not be wiped when freed\n");
   }

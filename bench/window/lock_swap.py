@@ -32,7 +32,7 @@ from pathlib import Path
 from startup_memory import descendants, pss_mib
 from window_frames import WindowFrames
 
-SETTLE_S = 1.5
+SETTLE_S = 3.0
 HOST_LOCK_FIGURE = re.compile(rb"lock screen drawn by a new page process (\d+) ms")
 
 
@@ -144,12 +144,14 @@ def run(args, driven):
     process, window_pid, end_session = (start_driven if driven else start_undriven)(command, env)
     log = HostLog(process.stdout)
     results = {"unlock": [], "lock": [], "host_lock": [], "open_pss": [], "locked_pss": [], "spare_pss": [],
-               "web_processes": []}
+               "web_processes": [], "window_open": [], "window_locked": []}
     try:
         log.wait_for(b"first screen drawn")
         window = int(xdotool("search", "--sync", "--onlyvisible", "--pid", str(window_pid), "--name", "^Zandrel$").split()[0])
         xdotool("windowfocus", "--sync", str(window))
         time.sleep(SETTLE_S)
+        results["start_pss"] = app_pss(window_pid)
+        results["window_start"] = pss_mib(window_pid)
         frames = WindowFrames(window)
         for _ in range(args.cycles):
             xdotool("type", "--delay", "1", args.password)
@@ -157,6 +159,7 @@ def run(args, driven):
             results["unlock"].append(timed(frames, "Return"))
             time.sleep(SETTLE_S)
             results["open_pss"].append(app_pss(window_pid))
+            results["window_open"].append(pss_mib(window_pid))
             # Undriven, the youngest web process with the vault open is the spare for the next lock.
             pages = web_processes(window_pid)
             if len(pages) > 1:
@@ -165,6 +168,7 @@ def run(args, driven):
             results["lock"].append(timed(frames, "ctrl+l"))
             time.sleep(SETTLE_S)
             results["locked_pss"].append(app_pss(window_pid))
+            results["window_locked"].append(pss_mib(window_pid))
             results["web_processes"].append(len(web_processes(window_pid)))
             results["host_lock"].extend(log.lock_figures(since))
     finally:
@@ -202,6 +206,12 @@ def main():
     print(f"  Enter -> vault drawn            {spread(results['unlock'])} ms")
     print(f"  PSS, vault open                 {spread(results['open_pss'])} MiB")
     print(f"  PSS, lock screen                {spread(results['locked_pss'])} MiB")
+    opened, locked = results["open_pss"], results["window_locked"]
+    print(f"  PSS, lock screen before the first unlock {results['start_pss']:.1f} MiB; vault open over it: "
+          f"first {opened[0] - results['start_pss']:.1f}, median {statistics.median(opened) - results['start_pss']:.1f} MiB")
+    print(f"  the window's own process: lock screen before the first unlock {results['window_start']:.1f} MiB, "
+          f"open after the first unlock {results['window_open'][0]:.1f}, after the last {results['window_open'][-1]:.1f}; "
+          f"locked after the first lock {locked[0]:.1f}, after the last {locked[-1]:.1f}")
     if results["spare_pss"]:
         print(f"  PSS of the youngest of several web processes, vault open (the spare) "
               f"{spread(results['spare_pss'])} MiB")

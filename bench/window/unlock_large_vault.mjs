@@ -19,6 +19,9 @@
 //
 // PSS of the window's process needs the privileges of ptrace (it makes itself non-dumpable): run
 // as root. Other web views on the machine share pages with ours and lower every PSS figure.
+// WebDriver keeps the page in its process, so these figures have no new web process at lock and
+// no spare one kept for it; `bench/window/lock_swap.sh build-bench --logins 10000` measures the
+// same vault undriven, as a user has it.
 import { execFileSync } from 'node:child_process';
 import { mkdtemp, readFile, rm } from 'node:fs/promises';
 import os from 'node:os';

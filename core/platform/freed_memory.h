@@ -4,6 +4,8 @@
 // one, and each unlock's short-lived buffers add to what it holds.
 namespace zandrel {
 
+// Once, at the start of a program that opens vaults again and again (before its threads start).
+void giveFreedMemoryBackAsItGoes();
 void returnFreedMemory();
 
 }  // namespace zandrel
