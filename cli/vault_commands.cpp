@@ -87,15 +87,15 @@ int runList(Arguments& args, const Output& out) {
   const std::shared_ptr<const VaultIndex> index = session.store().snapshot().vault;
   const VaultQuery query = parseVaultQuery("all", filter, search, index->vault());
 
-  const std::vector<const VaultRow*> rows = index->list(query);
+  const std::vector<VaultRow> rows = index->list(query);
   if (out.json()) {
     nlohmann::ordered_json entries = nlohmann::ordered_json::array();
-    for (const VaultRow* row : rows) entries.push_back(listEntry(*row));
+    for (const VaultRow& row : rows) entries.push_back(listEntry(row));
     std::cout << entries.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
     return 0;
   }
-  for (const VaultRow* row : rows)
-    std::cout << printable(row->name) << '\t' << printable(row->subtitle) << '\t' << row->id << '\n';
+  for (const VaultRow& row : rows)
+    std::cout << printable(row.name) << '\t' << printable(row.subtitle) << '\t' << row.id << '\n';
   return 0;
 }
 

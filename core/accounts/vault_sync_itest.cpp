@@ -226,7 +226,7 @@ TEST(VaultSyncRefusals, AnIconAddressCarriesNoOtherTextOfTheItem) {
     const auto vault = app.state().vault;
     const auto rows = vault->list(parseVaultQuery("all", "", "Swapped", vault->vault()));
     EXPECT_EQ(rows.size(), 1u);
-    return rows.empty() ? std::nullopt : rows[0]->iconUrl;
+    return rows.empty() ? std::nullopt : rows[0].iconUrl;
   };
   EXPECT_EQ(iconOf(), server.baseUrl() + "/icons/bank.example/icon.png");
 

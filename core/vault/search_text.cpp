@@ -30,6 +30,29 @@ bool isAscii(std::string_view text) {
   return true;
 }
 
+// Calls `visit` with each text of the item the search box looks into, hidden fields left out.
+void forEachSearchText(const CipherView& item, const auto& visit) {
+  visit(item.name);
+  if (item.login && item.type == CipherType::Login) {
+    visit(item.login->username);
+    for (const auto& uri : item.login->uris) visit(uri.uri);
+  }
+  if (item.card && item.type == CipherType::Card) visit(item.card->brand);
+  if (item.identity && item.type == CipherType::Identity) {
+    for (std::string_view key : {"email", "firstName", "lastName", "company"}) visit(item.identity->get(key));
+  }
+  visit(item.notes);
+  for (const auto& field : item.fields) {
+    if (field.type == FieldType::Hidden) continue;
+    visit(field.name);
+    visit(field.value);
+  }
+}
+
+bool cardNumberEndsWith(const CipherView& item, std::string_view needle) {
+  return item.card && item.type == CipherType::Card && item.card->number.ends_with(needle);
+}
+
 }  // namespace
 
 std::string lowerCaseText(std::string_view utf8) {
@@ -61,50 +84,30 @@ std::string normalizeSearchText(std::string_view typed) {
   return std::string(trimWhiteSpace(lower));
 }
 
-SearchEntry::SearchEntry(const CipherView& item) : id_(item.id) {
-  addLowerCased(item.name);
-  if (item.login && item.type == CipherType::Login) {
-    addLowerCased(item.login->username);
-    for (const auto& uri : item.login->uris) addLowerCased(uri.uri);
-  }
-  if (item.card && item.type == CipherType::Card) {
-    addLowerCased(item.card->brand);
-    cardNumber_ = item.card->number;
-  }
-  if (item.identity && item.type == CipherType::Identity) {
-    for (std::string_view key : {"email", "firstName", "lastName", "company"}) addLowerCased(item.identity->get(key));
-  }
-  addLowerCased(item.notes);
-  for (const auto& field : item.fields) {
-    if (field.type == FieldType::Hidden) continue;
-    addLowerCased(field.name);
-    addLowerCased(field.value);
-  }
+SearchEntry::SearchEntry(const CipherView& item) {
+  forEachSearchText(item, [this](std::string_view text) {
+    if (text.empty()) return;
+    if (!texts_.empty()) texts_.push_back('\0');
+    texts_ += lowerCaseText(text);
+  });
+  // Held for as long as the vault is open, 10,000 of them in a large vault.
+  texts_.shrink_to_fit();
 }
 
-void SearchEntry::addLowerCased(std::string_view text) {
-  if (text.empty()) return;
-  if (!texts_.empty()) texts_.push_back('\0');
-  texts_ += lowerCaseText(text);
-  textEnds_.push_back(texts_.size());
-}
-
-bool SearchEntry::matches(std::string_view needle) const {
-  if (needle.empty() || needle == id_) return true;
-  if (cardNumber_.ends_with(needle)) return true;
+bool SearchEntry::matches(const CipherView& item, std::string_view needle) const {
+  if (needle.empty() || needle == item.id || cardNumberEndsWith(item, needle)) return true;
   if (needle.find('\0') == std::string_view::npos) return texts_.find(needle) != std::string::npos;
   // A needle holding a NUL could span two texts in the joined form; compare text by text.
-  std::size_t begin = 0;
-  for (std::size_t end : textEnds_) {
-    if (std::string_view(texts_).substr(begin, end - begin).find(needle) != std::string_view::npos) return true;
-    begin = end + 1;
-  }
-  return false;
+  bool found = false;
+  forEachSearchText(item, [&](std::string_view text) {
+    found = found || (!text.empty() && lowerCaseText(text).find(needle) != std::string::npos);
+  });
+  return found;
 }
 
 bool matchesSearch(const CipherView& item, std::string_view typed) {
   if (typed.empty()) return true;
-  return SearchEntry(item).matches(normalizeSearchText(typed));
+  return SearchEntry(item).matches(item, normalizeSearchText(typed));
 }
 
 }  // namespace zandrel

@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "vault/cipher_view.h"
 
@@ -17,23 +16,20 @@ std::string lowerCaseText(std::string_view utf8);
 // The typed search text as compared: lower-cased, then trimmed of Unicode white space.
 std::string normalizeSearchText(std::string_view typed);
 
-// The searchable texts of one item, prepared for many searches.
+// The searchable texts of one item, prepared for many searches. Holds only what the item does
+// not: the lower-cased texts. The id and the card number are compared as they stand in the item.
 class SearchEntry {
  public:
   SearchEntry() = default;
   explicit SearchEntry(const CipherView& item);
 
-  // `needle` comes from normalizeSearchText; the empty needle matches everything.
-  bool matches(std::string_view needle) const;
+  // `item` is the one the entry was built from, or one equal to it. `needle` comes from
+  // normalizeSearchText; the empty needle matches everything.
+  bool matches(const CipherView& item, std::string_view needle) const;
 
  private:
-  void addLowerCased(std::string_view text);
-
-  std::string id_;
-  std::string cardNumber_;
   // Lower-cased texts joined by NUL separators, so one scan covers every text of the item.
   std::string texts_;
-  std::vector<std::size_t> textEnds_;
 };
 
 // One-off form of SearchEntry::matches for a single item and typed text.

@@ -117,7 +117,7 @@ VaultIndex::VaultIndex(std::shared_ptr<const VaultData> vault, std::string_view 
         return;
       }
     }
-    entries_[index] = std::make_shared<const Entry>(Entry{SearchEntry(item), rowOf(item, serverUrl_)});
+    entries_[index] = std::make_shared<const SearchEntry>(item);
   });
 }
 
@@ -127,18 +127,20 @@ std::vector<std::size_t> VaultIndex::matching(const VaultQuery& query) const {
   std::vector<std::size_t> positions;
   for (std::size_t index = 0; index < ciphers.size(); ++index) {
     const CipherView& item = ciphers[index];
-    if (inScope(item, query.scope) && matchesFilter(item, query.filter) && entries_[index]->search.matches(needle)) {
+    if (inScope(item, query.scope) && matchesFilter(item, query.filter) && entries_[index]->matches(item, needle)) {
       positions.push_back(index);
     }
   }
   return positions;
 }
 
-std::vector<const VaultRow*> VaultIndex::list(const VaultQuery& query) const {
-  std::vector<const VaultRow*> rows;
-  for (std::size_t index : matching(query)) rows.push_back(&entries_[index]->row);
+std::vector<VaultRow> VaultIndex::list(const VaultQuery& query) const {
+  std::vector<VaultRow> rows;
+  for (std::size_t index : matching(query)) rows.push_back(row(index));
   return rows;
 }
+
+VaultRow VaultIndex::row(std::size_t position) const { return rowOf(vault_->ciphers.at(position), serverUrl_); }
 
 VaultCounts VaultIndex::counts(const VaultScope& scope) const {
   VaultCounts counts;

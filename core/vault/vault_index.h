@@ -1,8 +1,9 @@
 #pragma once
 // Answers the vault screen's queries (which rows to show, the sidebar counts) from C++, so the
 // page never holds the whole vault and a keystroke in the search box stays instant on large
-// vaults. Built once per decrypted vault: the per-item search texts are lower-cased and the rows
-// prepared up front, spread over the cores.
+// vaults. Built once per decrypted vault: the per-item search texts are lower-cased up front,
+// spread over the cores; the rows are made from the items when asked for, so the index holds no
+// second copy of the item texts a row shows.
 #include <map>
 #include <memory>
 #include <optional>
@@ -29,7 +30,7 @@ VaultQuery parseVaultQuery(std::string_view scope, std::string_view filter, std:
                            const VaultData& vault);
 
 // One line of the item list: what the row, its marks, its menu and its buttons need, without
-// the item's secrets.
+// the item's secrets. Made afresh for the rows a page draws.
 struct VaultRow {
   std::string id;
   std::string name;
@@ -87,21 +88,16 @@ class VaultIndex {
 
   // Positions in vault().ciphers of the listed items, in list order (by name).
   std::vector<std::size_t> matching(const VaultQuery& query) const;
-  std::vector<const VaultRow*> list(const VaultQuery& query) const;
+  std::vector<VaultRow> list(const VaultQuery& query) const;
   VaultCounts counts(const VaultScope& scope) const;
-  // The prepared row of the item at `position` in vault().ciphers.
-  const VaultRow& row(std::size_t position) const { return entries_.at(position)->row; }
+  // The row of the item at `position` in vault().ciphers.
+  VaultRow row(std::size_t position) const;
 
  private:
-  // What is prepared for one item; shared with the next index while the item stays the same.
-  struct Entry {
-    SearchEntry search;
-    VaultRow row;
-  };
-
   std::shared_ptr<const VaultData> vault_;
   std::string serverUrl_;
-  std::vector<std::shared_ptr<const Entry>> entries_;  // by position in vault().ciphers
+  // By position in vault().ciphers; shared with the next index while the item stays the same.
+  std::vector<std::shared_ptr<const SearchEntry>> entries_;
 };
 
 }  // namespace zandrel

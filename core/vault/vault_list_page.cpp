@@ -26,11 +26,11 @@ std::string vaultListTitle(const VaultQuery& query, const VaultData& vault) {
 
 nlohmann::ordered_json vaultListPage(const VaultIndex& index, const VaultQuery& query, std::size_t offset,
                                      std::size_t limit) {
-  const std::vector<const VaultRow*> listed = index.list(query);
+  const std::vector<std::size_t> listed = index.matching(query);
   const std::size_t first = std::min(offset, listed.size());
   const std::size_t last = first + std::min(limit, listed.size() - first);
   auto rows = nlohmann::ordered_json::array();
-  for (std::size_t position = first; position < last; ++position) rows.push_back(toJson(*listed[position]));
+  for (std::size_t position = first; position < last; ++position) rows.push_back(toJson(index.row(listed[position])));
   return {{"total", listed.size()},
           {"offset", first},
           {"rows", std::move(rows)},

@@ -7,6 +7,8 @@
 namespace zandrel::test {
 namespace {
 
+using namespace std::string_view_literals;
+
 CipherView item(std::string id, CipherType type, std::string name) {
   CipherView view = newCipherView(type);
   view.id = std::move(id);
@@ -38,6 +40,7 @@ std::shared_ptr<const VaultData> sampleVault() {
   CipherView note = item("id-note", CipherType::SecureNote, "Wifi");
   note.notes = "Router password on the back";
   note.folderId = "f-home";
+  note.fields = {{"Band", std::string("5g\0ghz", 6), FieldType::Text, std::nullopt}};
   CipherView ssh = item("id-ssh", CipherType::SshKey, "Server");
   ssh.sshKey->keyFingerprint = "SHA256:abc";
   ssh.sshKey->privateKey = "-----BEGIN OPENSSH PRIVATE KEY-----";
@@ -60,8 +63,8 @@ class VaultQueryTest : public ::testing::Test {
 
   std::vector<std::string> ids(std::string_view scope, std::string_view filter, std::string_view search) const {
     std::vector<std::string> result;
-    for (const VaultRow* row : index.list(parseVaultQuery(scope, filter, search, index.vault())))
-      result.push_back(row->id);
+    for (const VaultRow& row : index.list(parseVaultQuery(scope, filter, search, index.vault())))
+      result.push_back(row.id);
     return result;
   }
 };
@@ -70,7 +73,7 @@ struct ListCase {
   const char* label;
   const char* scope;
   const char* filter;
-  const char* search;
+  std::string_view search;
   std::vector<std::string> expected;
 };
 
@@ -104,6 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"by notes", "all", "", "router", {"id-note"}},
         ListCase{"identity name with full case mapping", "all", "", "ÉMILE", {"id-identity"}},
         ListCase{"identity company, sharp s kept", "all", "", "straße", {"id-identity"}},
+        ListCase{"a NUL in the search text matches inside one text", "all", "", "5G\0GHZ"sv, {"id-note"}},
+        ListCase{"a NUL in the search text never spans two texts", "all", "", "team\0platform"sv, {}},
         ListCase{"search trimmed", "all", "", "  wifi\t", {"id-note"}},
         ListCase{"search inside the trash filter", "all", "trash", "github", {"id-trash"}},
         ListCase{"favorites", "all", "favorites", "", {"id-login"}}, ListCase{"totp", "all", "totp", "", {"id-login"}},
@@ -154,7 +159,7 @@ TEST_F(VaultQueryTest, CountsTheSidebar) {
 TEST_F(VaultQueryTest, RowsCarryWhatTheListShowsButNoSecrets) {
   auto rows = index.list(parseVaultQuery("all", "", "github", index.vault()));
   ASSERT_EQ(rows.size(), 1u);
-  const VaultRow& row = *rows[0];
+  const VaultRow& row = rows[0];
   EXPECT_EQ(row.subtitle, "Octo@Example.com");
   EXPECT_TRUE(row.hasTotp);
   EXPECT_TRUE(row.hasPassword);
