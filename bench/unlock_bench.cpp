@@ -135,7 +135,7 @@ void BM_OpenVaultMemory(benchmark::State& state) {
     state.counters["stored_text_MB"] = afterText - start;
     state.counters["parsed_document_MB"] = afterParse - afterText;
     state.counters["decrypted_items_MB"] = afterDecrypt - afterParse;
-    state.counters["search_and_rows_MB"] = afterIndex - beforeIndex;
+    state.counters["search_index_MB"] = afterIndex - beforeIndex;
     state.counters["health_MB"] = afterHealth - afterIndex;
     state.counters["held_open_MB"] = afterIndex - start;
   }

@@ -2,8 +2,6 @@
 // all cores, building the search index, and one search keystroke.
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
-
 #include <filesystem>
 #include <memory>
 
@@ -143,34 +141,6 @@ BENCHMARK_CAPTURE(searchBench, no_match, "", "zzzzqq")->Unit(benchmark::kMicrose
 BENCHMARK_CAPTURE(searchBench, non_ascii, "", "ÜBER")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(searchBench, all_items, "", "")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(searchBench, folder_and_search, "folder:folder-3", "site")->Unit(benchmark::kMicrosecond);
-
-std::size_t heapInUse() {
-  const struct mallinfo2 info = mallinfo2();
-  return info.uordblks + info.hblkhd;
-}
-
-double megabytes(std::size_t bytes) { return static_cast<double>(bytes) / 1e6; }
-
-// What an open vault holds on the heap, per form: the decrypted items, the index built over them
-// (rows and search texts), and the search texts alone, built a second time beside it.
-void BM_OpenVaultHeap(benchmark::State& state) {
-  const auto& generated = vaultOf(10000);
-  for (auto _ : state) {
-    const std::size_t start = heapInUse();
-    const auto vault = std::make_shared<const VaultData>(decryptVault(generated.syncJson, generated.ring));
-    const std::size_t decrypted = heapInUse();
-    const VaultIndex index(vault, "https://vault.example");
-    const std::size_t indexed = heapInUse();
-    std::vector<SearchEntry> searchTexts;
-    searchTexts.reserve(vault->ciphers.size());
-    for (const CipherView& item : vault->ciphers) searchTexts.emplace_back(item);
-    const std::size_t searched = heapInUse();
-    state.counters["items_MB"] = megabytes(decrypted - start);
-    state.counters["index_MB"] = megabytes(indexed - decrypted);
-    state.counters["search_MB"] = megabytes(searched - indexed);
-  }
-}
-BENCHMARK(BM_OpenVaultHeap)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_SidebarCounts(benchmark::State& state) {
   const VaultIndex index(decrypted(10000));
