@@ -95,6 +95,20 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def _serve(self):
         services = self.server.services
+        path = urllib.parse.unquote(urllib.parse.urlsplit(self.path).path)
+        timings = services.handling_times if not path.startswith("/__test/") else None
+        if timings is None:
+            self._serve_timed(services)
+            return
+        timings.begin()
+        milliseconds = None
+        try:
+            milliseconds = self._serve_timed(services)
+        finally:
+            timings.end(self.command, path, milliseconds)
+
+    def _serve_timed(self, services):
+        """Answers the request; returns the milliseconds from its parsed head to its last byte."""
         started = time.perf_counter()
         try:
             request = Request(self, services)
@@ -107,13 +121,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.close_connection = True
             response.headers["Connection"] = "close"
         self._write(response)
-        self._record_handling_time(services, started)
-
-    def _record_handling_time(self, services, started):
-        path = urllib.parse.urlsplit(self.path).path
-        if services.handling_times is not None and not path.startswith("/__test/"):
-            milliseconds = (time.perf_counter() - started) * 1000.0
-            services.handling_times.add(self.command, urllib.parse.unquote(path), milliseconds)
+        return (time.perf_counter() - started) * 1000.0
 
     def _answer(self, request, services):
         services.witness.saw_bearer(request.header("Authorization"))

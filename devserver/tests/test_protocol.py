@@ -164,6 +164,23 @@ class TestControlTest(ServerTestCase):
                          [("GET", "/api/config"), ("GET", "/api/missing")])
         self.assertGreaterEqual(timings[0]["ms"], 40)
 
+    def bearer_tokens_seen(self):
+        return self.client.get("/__test/credentials").json["bearerTokens"]
+
+    def test_timings_asked_while_a_request_is_answered_wait_for_it(self):
+        self.assertStatus(self.client.delete("/__test/timings"), 200)
+        self.client.post("/__test/faults", {"method": "GET", "path": "/api/config", "delayMs": 300})
+        answering = threading.Thread(target=self.client.get, args=("/api/config",),
+                                     kwargs={"token": "still-answering"})
+        answering.start()
+        try:
+            while "still-answering" not in self.bearer_tokens_seen():
+                answering.join(0.01)
+            timings = self.assertStatus(self.client.get("/__test/timings"), 200).json
+        finally:
+            answering.join()
+        self.assertEqual([t["path"] for t in timings], ["/api/config"])
+
     def test_reset_forgets_everything(self):
         self.client.account("gone@example.com")
         self.assertStatus(self.client.post("/__test/reset"), 200)
