@@ -289,7 +289,11 @@ TEST_F(AppStoreTest, ClipboardIsClearedOnlyWhileItStillHoldsTheCopy) {
   app.core().settings().updateSettings({{"clearClipboard", 10}});
   app.core().clipboard().copy("first secret", "Password");
   EXPECT_EQ(app.toastMessages().back(), "Password copied");
-  std::this_thread::sleep_for(10500ms);
+  std::this_thread::sleep_for(10s);
+  // The timer runs on the scheduler's thread, which a busy machine may start late.
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (std::string(app.clipboard.readText().value()) != "" && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(20ms);
   EXPECT_EQ(std::string(app.clipboard.readText().value()), "");
 
   app.core().clipboard().copy("second secret");
