@@ -15,7 +15,7 @@ export default defineConfig({
   test: {
     environment: 'jsdom',
     include: ['src/**/*.test.{ts,tsx}'],
-    setupFiles: ['src/testing/settle_effects.ts'],
+    setupFiles: ['src/testing/settle_effects.ts', 'src/testing/patient_waits.ts'],
     // A file's first test also transforms the screen it renders, which on a busy two-core machine
     // takes seconds; the limit is for tests that hang, not for slow machines.
     testTimeout: 20000,
