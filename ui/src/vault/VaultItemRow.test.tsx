@@ -37,7 +37,10 @@ describe('VaultItemRow', () => {
   ])('%s: code chip %s, copy button %s', async (_label, overrides, chip, copy) => {
     draw(overrides);
     expect((await screen.findAllByRole('button')).length).toBeGreaterThan(0);
-    await new Promise((resolve) => setTimeout(resolve, 10));
+    // A chip is drawn once its first code has come, after the next frame; a row that must not show
+    // one is given that long and more before it is looked at.
+    if (chip) await screen.findByTitle('Copy verification code');
+    else await new Promise((resolve) => setTimeout(resolve, 50));
     expect(screen.queryByTitle('Copy verification code') !== null).toBe(chip);
     expect(screen.queryByTitle('Copy password') !== null).toBe(copy);
   });
