@@ -87,6 +87,16 @@ export async function startApp(extraArgs = []) {
   };
 }
 
+// WebKit's driver may never answer a screenshot of a page in some states; the test's own failure
+// is then reported without one instead of the test running into its time limit.
+function screenshotWithin(driver, ms) {
+  let timer;
+  const late = new Promise((_, reject) => {
+    timer = setTimeout(() => reject(new Error(`no screenshot within ${ms} ms`)), ms);
+  });
+  return Promise.race([driver.takeScreenshot(), late]).finally(() => clearTimeout(timer));
+}
+
 // Wraps a test body so that a failure leaves a screenshot named after the test.
 export function withScreenshot(getDriver, body) {
   return async (t) => {
@@ -96,7 +106,7 @@ export function withScreenshot(getDriver, body) {
       try {
         await mkdir(artifactsDir, { recursive: true });
         const name = t.name.replace(/[^a-z0-9]+/gi, '-').toLowerCase();
-        await writeFile(path.join(artifactsDir, `${name}.png`), await getDriver().takeScreenshot(), 'base64');
+        await writeFile(path.join(artifactsDir, `${name}.png`), await screenshotWithin(getDriver(), 10000), 'base64');
       } catch (screenshotError) {
         console.error('No screenshot:', screenshotError.message);
       }

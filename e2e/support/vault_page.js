@@ -3,9 +3,23 @@
 import { execFile } from 'node:child_process';
 import { promisify } from 'node:util';
 
-import { By, Key, until } from 'selenium-webdriver';
+import { By, error, Key, until } from 'selenium-webdriver';
 
 const WAIT_MS = 15000;
+
+// How many elements match. WebKit's driver answers "stale element reference" to a query when a
+// matched element leaves the page while its handle is being made, so a query racing an element
+// that goes away asks again.
+export async function countMatching(driver, locator) {
+  for (let attempt = 1; ; attempt += 1) {
+    try {
+      return (await driver.findElements(locator)).length;
+    } catch (failure) {
+      if (!(failure instanceof error.StaleElementReferenceError) || attempt === 20) throw failure;
+      await driver.sleep(20);
+    }
+  }
+}
 
 // The names of the drawn rows of the list (not the overview's favourites), top to bottom.
 export function rowNames(driver) {
@@ -82,8 +96,7 @@ export async function chooseFromItemMenu(driver, name, entry) {
 // Closes whatever menu or dialog a failed step left open, so the next test starts clean.
 export async function closeOverlays(driver) {
   for (let attempt = 0; attempt < 3; attempt += 1) {
-    const open = await driver.findElements(By.css('[role="menu"], [role="dialog"]'));
-    if (open.length === 0) return;
+    if ((await countMatching(driver, By.css('[role="menu"], [role="dialog"]'))) === 0) return;
     await driver.actions().sendKeys(Key.ESCAPE).perform();
     await driver.sleep(100);
   }
@@ -98,7 +111,7 @@ export async function menuEntries(driver, name) {
     `return [...document.querySelectorAll('[role="menuitem"]')].map((item) => item.textContent);`,
   );
   await trigger.click();
-  await driver.wait(async () => (await driver.findElements(By.css('[role="menu"]'))).length === 0, WAIT_MS);
+  await driver.wait(async () => (await countMatching(driver, By.css('[role="menu"]'))) === 0, WAIT_MS);
   return labels;
 }
 
@@ -107,8 +120,8 @@ export async function dialogButton(driver, title, label) {
   await (await dialog.findElement(By.xpath(`.//button[normalize-space()="${label}"]`))).click();
 }
 
-export function isDialogOpen(driver, title) {
-  return driver.findElements(By.css(`[role="dialog"][aria-label="${title}"]`)).then((found) => found.length > 0);
+export async function isDialogOpen(driver, title) {
+  return (await countMatching(driver, By.css(`[role="dialog"][aria-label="${title}"]`))) > 0;
 }
 
 export async function answerMasterPassword(driver, password) {

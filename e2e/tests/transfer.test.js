@@ -14,6 +14,7 @@ import { choose, press, typeInto, waitForTitle, waitForToast, WAIT_MS } from '..
 import { signInToDemo, startDemoApp } from '../support/demo_app.js';
 import { DEMO_PASSWORD } from '../support/devserver.js';
 import { openSettings } from '../support/settings_page.js';
+import { countMatching } from '../support/vault_page.js';
 
 const DIALOG = '//div[@role="dialog"]';
 
@@ -44,7 +45,7 @@ async function waitForPageText(driver, text) {
 
 // A toast over a row would take the click meant for it; they go after a few seconds.
 async function waitForToastsGone(driver) {
-  await driver.wait(async () => (await driver.findElements(By.css('.toast'))).length === 0, WAIT_MS, 'a toast stays');
+  await driver.wait(async () => (await countMatching(driver, By.css('.toast'))) === 0, WAIT_MS, 'a toast stays');
 }
 
 describe('export and import', { timeout: 300000 }, () => {

@@ -16,6 +16,7 @@ import {
   clickRowButton,
   clickSidebar,
   closeOverlays,
+  countMatching,
   dialogButton,
   isDialogOpen,
   menuEntries,
@@ -275,7 +276,7 @@ describe('the vault screen', { timeout: 600000 }, () => {
       ).click();
       await waitForRows(driver(), ['Bank', 'Email', 'GitHub', 'Server Admin', 'Shared Wiki']);
       await (await rowOf(driver(), 'Email')).click();
-      await driver().wait(async () => (await driver().findElements(By.css('.vault-search'))).length === 0, 10000);
+      await driver().wait(async () => (await countMatching(driver(), By.css('.vault-search'))) === 0, 10000);
       await driver().navigate().back();
       await waitForRows(driver(), ['Bank', 'Email', 'GitHub', 'Server Admin', 'Shared Wiki']);
       await (await driver().findElement(By.css('button[aria-label="Back"]'))).click();
