@@ -2,7 +2,6 @@
 // What the search box compares: item texts lower-cased once, when the vault is opened, and the
 // typed text lower-cased and trimmed per keystroke. Lower-casing is the default Unicode case
 // mapping (full mapping, accents kept), the same for both sides.
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,7 +19,6 @@ std::string normalizeSearchText(std::string_view typed);
 // not: the lower-cased texts. The id and the card number are compared as they stand in the item.
 class SearchEntry {
  public:
-  SearchEntry() = default;
   explicit SearchEntry(const CipherView& item);
 
   // `item` is the one the entry was built from, or one equal to it. `needle` comes from
